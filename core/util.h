@@ -1,0 +1,26 @@
+// Small helpers used everywhere in the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Copies at most n characters of src and always terminates at dst[n];
+// dst must hold n + 1 bytes.
+void strnncpy(char* dst, const char* src, int n);
+
+// Wall clock in milliseconds.
+int64_t timeMs();
+
+// First existing path of /tmp/<name>, /rwm/<name> and /qmx/img/<name>,
+// else "". The text lives in a static buffer overwritten by the next call.
+const char* utilImageFile(std::string name);
+
+// Copies a text field of the shared block: reads at most fieldSize bytes
+// even if the engine left no NUL in it.
+std::string fieldText(const char* field, size_t fieldSize);
+
+template <size_t N>
+std::string fieldText(const char (&field)[N])
+{
+    return fieldText(field, N);
+}

@@ -1,0 +1,30 @@
+// Common main of the test programs: each test process enters its own
+// sandbox (see sandbox.h) and gets an offscreen Qt application with the
+// panel's font.
+#include "sandbox.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFont>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing |= strcmp(argv[i], "--gtest_list_tests") == 0;
+    testing::InitGoogleTest(&argc, argv);
+    if (!listing) {
+        std::string why;
+        if (!sandbox::enter(&why))
+            fprintf(stderr, "sandbox not entered (%s): tests that need it skip\n", why.c_str());
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QFont font;
+    font.setFamily(QStringLiteral("Bitstream Vera Sans"));
+    QApplication::setFont(font);
+    return RUN_ALL_TESTS();
+}
