@@ -15,6 +15,11 @@ void vSlider::setRange(int lo, int hi)
     max = hi;
 }
 
+QString vSlider::readout(int value)
+{
+    return QString::asprintf("%3.1fdB", value / 10.0).left(31);
+}
+
 int vSlider::thumbY(int value) const
 {
     int half = (rect.bottom() - rect.top() + 1) / 2;
@@ -41,8 +46,7 @@ void vSlider::draw(QPainter* p, int value, int selected)
     p->drawRect(QRect(QPoint(right - 22, top), QPoint(right - 13, bottom)));
 
     p->drawText(QRect(QPoint(left, 5), QPoint(left + w - 27, 24)), 0x82, label);
-    QString readout = QString::asprintf("%3.1fdB", value / 10.0).left(31);
-    p->drawText(QRect(QPoint(left, 25), QPoint(left + w - 27, 44)), 0x82, readout);
+    p->drawText(QRect(QPoint(left, 25), QPoint(left + w - 27, 44)), 0x82, readout(value));
 
     p->setBrush(QBrush(Qt::blue));
     p->drawRect(centeredRect(right - 17, thumbY(value), 10, 5));

@@ -16,6 +16,8 @@ public:
     // selected: this is the slider the knob moves now.
     void draw(QPainter* p, int value, int selected);
 
+    // The dB readout of a value, e.g. -35 -> "-3.5dB".
+    static QString readout(int value);
     // Centre of the thumb for a value (y).
     int thumbY(int value) const;
 
