@@ -96,6 +96,12 @@ int zkNet::osSend(char* frame, int length)
     return writeLocked(frame, length) ? length : -1;
 }
 
+bool zkNet::connected()
+{
+    std::lock_guard<std::mutex> g(linkLock);
+    return sock >= 0;
+}
+
 // Opens a link from the next local port of the range and registers on it.
 // A port that cannot be bound is skipped; after one try at every port of
 // the range the send fails.

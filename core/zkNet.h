@@ -39,6 +39,9 @@ public:
     int send(std::string text);
     int osSend(char* frame, int length);
 
+    // True while a link to the engine is open.
+    bool connected();
+
     // Builds the outbound frame of a text into frame[frameSize].
     static void buildFrame(const std::string& text, char* frame);
 
