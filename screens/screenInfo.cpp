@@ -318,11 +318,15 @@ void screenInfo::paintEvent(QPaintEvent* e)
 void screenInfo::drawVersionBox(QPainter* p, const versionText& v)
 {
     p->drawRoundedRect(QRectF(5, 5, 390, 90), 12, 12);
+    // A long version or serial number stays inside its box.
+    p->save();
+    p->setClipRect(QRect(6, 6, 388, 88));
     p->drawText(15, 25, tr("Version: %1     %2").arg(v.version, buildTag(buildKeyword)));
     p->drawText(15, 47, tr("BuildDate: %1").arg(v.date));
     p->drawText(15, 69, tr("SerialNumber: %1").arg(QString::fromLatin1(fieldText(cf->serialNo).c_str())));
     p->drawText(215, 69, cf->unitChans == 8 ? tr("8Chan") : tr("16Chan"));
     p->drawText(15, 91, tr("MACAddress:   %1").arg(QString::fromLatin1(macText.c_str())));
+    p->restore();
 }
 
 void screenInfo::drawStatusBox(QPainter* p)

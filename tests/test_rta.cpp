@@ -34,6 +34,7 @@ struct host : QWidget {
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
+        p.fillRect(rect(), st.theme->generalBackgroundRta);
         graph.draw(&p);
     }
     void mousePressEvent(QMouseEvent* e) override { graph.mousePressEvent(e); }
