@@ -3,6 +3,7 @@
 #include "core/ipcMsg.h"
 #include "core/zkutil.h"
 #include "sandboxTest.h"
+#include "scratchDir.h"
 
 #include <gtest/gtest.h>
 #include <dirent.h>
@@ -20,14 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // An identifier whose bytes add up to sum.
 std::string identWithSum(int sum)
@@ -190,12 +183,12 @@ TEST_F(CmdQueue, DaemonRunsLinesAndAnswersStatus)
     EXPECT_EQ(client.cmdExec("kill -9 $$"), 9);
     EXPECT_EQ(client.cmdExec("true --password=hunter2"), 0);
 
-    std::string trace = readAll(daemonOut);
+    std::string trace = readFile(daemonOut);
     EXPECT_NE(trace.find("ident <ab>\ncmdLoop start\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("MSG: 7\nMSG: exit 3\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("MSG: true --password=***\n"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("hunter2"), std::string::npos) << trace;
-    EXPECT_EQ(readAll("/proc/" + std::to_string(daemon) + "/comm"), "execHost\n");
+    EXPECT_EQ(readFile("/proc/" + std::to_string(daemon) + "/comm"), "execHost\n");
 }
 
 TEST_F(CmdQueue, LongLinesCutAt2047)
@@ -210,7 +203,7 @@ TEST_F(CmdQueue, LongLinesCutAt2047)
     for (const auto& c : cases) {
         std::string line = head + std::string(c.length - head.size(), 'x');
         ASSERT_EQ(client.cmdExec(line.c_str()), 0) << c.length;
-        EXPECT_EQ(readAll("/tmp/line"), std::string(c.echoed, 'x') + "\n") << c.length;
+        EXPECT_EQ(readFile("/tmp/line"), std::string(c.echoed, 'x') + "\n") << c.length;
     }
 }
 
@@ -299,9 +292,13 @@ TEST_F(CmdQueue, OversizedRequestDoesNotStopTheDaemon)
     memset(big.mtext, 'y', sizeof big.mtext);
     ASSERT_EQ(msgsnd(client.cmdSend, &big, sizeof big.mtext, 0), 0);
     startDaemon("ab");
-    waitForMessages(client.cmdSend, 0);
+    ipcMsg answer;
+    ASSERT_EQ(msgrcv(client.cmdResp, &answer, sizeof answer.mtext, 0, 0), 4);
+    int status;
+    memcpy(&status, answer.mtext, sizeof status);
+    EXPECT_EQ(status, -1);
     EXPECT_EQ(client.cmdExec("exit 4"), 1024);
-    EXPECT_EQ(readAll(daemonOut).find("yyy"), std::string::npos);
+    EXPECT_EQ(readFile(daemonOut).find("yyy"), std::string::npos);
 }
 
 TEST_F(CmdQueue, RemovedReplyQueueEndsTheWait)
@@ -332,7 +329,7 @@ TEST_F(CmdQueue, WrongArgumentCount)
         int status = 0;
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args.size();
-        EXPECT_EQ(readAll(daemonOut), "arg error\n");
+        EXPECT_EQ(readFile(daemonOut), "arg error\n");
     }
     EXPECT_EQ(msgget(195, 0), -1);
 }

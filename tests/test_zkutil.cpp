@@ -4,6 +4,7 @@
 #include "core/platform/netIf.h"
 #include "core/platform/rwmMount.h"
 #include "core/zkutil.h"
+#include "scratchDir.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -11,26 +12,10 @@
 #include <unistd.h>
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 namespace {
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeAll(const std::string& path, const std::string& data)
-{
-    std::ofstream(path, std::ios::binary) << data;
-}
 
 bool exists(const std::string& path)
 {
@@ -38,17 +23,10 @@ bool exists(const std::string& path)
     return stat(path.c_str(), &sb) == 0;
 }
 
-class scratchDir : public ::testing::Test {
+class Files : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/zkutilXXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
-        dir = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-    std::string at(const char* name) const { return dir + "/" + name; }
-    std::string dir;
+    std::string at(const char* name) const { return dir.at(name); }
+    scratchDir dir;
 };
 
 } // namespace
@@ -95,25 +73,28 @@ TEST(TextTables, HdmiAndStates)
 
 TEST(Clocks, TimeNowIsSecondsAndMilliseconds)
 {
-    EXPECT_TRUE(std::regex_match(ZkUtil::timeNow(), std::regex("[0-9]+\\.[0-9]{3}")))
-        << ZkUtil::timeNow();
+    std::string now = ZkUtil::timeNow();
+    size_t point = now.find('.');
+    ASSERT_NE(point, std::string::npos) << now;
+    EXPECT_GT(point, 0u) << now;
+    EXPECT_EQ(now.size() - point, 4u) << now;
+    now.erase(point, 1);
+    EXPECT_EQ(now.find_first_not_of("0123456789"), std::string::npos) << now;
 }
-
-using Files = scratchDir;
 
 TEST_F(Files, CopyFile)
 {
     std::string big;
     for (int i = 0; i < 3000; ++i)
         big += char(i * 7);
-    writeAll(at("big"), big);
-    writeAll(at("empty"), "");
-    writeAll(at("dst"), "old contents that are longer");
+    writeFile(at("big"), big);
+    writeFile(at("empty"), "");
+    writeFile(at("dst"), "old contents that are longer");
 
     EXPECT_EQ(ZkUtil::copyFile(at("big").c_str(), at("dst").c_str()), 0);
-    EXPECT_EQ(readAll(at("dst")), big);
+    EXPECT_EQ(readFile(at("dst")), big);
     EXPECT_EQ(ZkUtil::copyFile(at("empty").c_str(), at("copy").c_str()), 0);
-    EXPECT_EQ(readAll(at("copy")), "");
+    EXPECT_EQ(readFile(at("copy")), "");
 
     EXPECT_EQ(ZkUtil::copyFile(at("missing").c_str(), at("none").c_str()), -1);
     EXPECT_FALSE(exists(at("none")));
@@ -122,17 +103,17 @@ TEST_F(Files, CopyFile)
 
 TEST_F(Files, MoveFileKeepsDestinationOnFailure)
 {
-    writeAll(at("dst"), "keep me");
+    writeFile(at("dst"), "keep me");
     EXPECT_EQ(ZkUtil::moveFile(at("missing").c_str(), at("dst").c_str()), -1);
-    EXPECT_EQ(readAll(at("dst")), "keep me");
+    EXPECT_EQ(readFile(at("dst")), "keep me");
 
     mkdir(at("dir").c_str(), 0755);
-    writeAll(at("src"), "new");
+    writeFile(at("src"), "new");
     EXPECT_EQ(ZkUtil::moveFile(at("src").c_str(), at("dir").c_str()), -1);
-    EXPECT_EQ(readAll(at("src")), "new");
+    EXPECT_EQ(readFile(at("src")), "new");
 
     EXPECT_EQ(ZkUtil::moveFile(at("src").c_str(), at("dst").c_str()), 0);
-    EXPECT_EQ(readAll(at("dst")), "new");
+    EXPECT_EQ(readFile(at("dst")), "new");
     EXPECT_FALSE(exists(at("src")));
 }
 
@@ -140,9 +121,9 @@ TEST_F(Files, TouchFileCreatesButKeeps)
 {
     EXPECT_EQ(ZkUtil::touchFile(at("t").c_str()), 0);
     EXPECT_TRUE(exists(at("t")));
-    writeAll(at("t"), "data");
+    writeFile(at("t"), "data");
     ZkUtil::touchFile(at("t").c_str());
-    EXPECT_EQ(readAll(at("t")), "data");
+    EXPECT_EQ(readFile(at("t")), "data");
 }
 
 namespace {

@@ -1,14 +1,13 @@
 // The splash writer, on a plain file standing in for the boot flash.
 #include "core/platform/splashFlash.h"
 #include "core/zkutil.h"
+#include "scratchDir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -50,22 +49,15 @@ class Splash : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/splashXXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
-        dir = tmpl;
-        flash.path = dir + "/mtd0";
-        std::ofstream(flash.path, std::ios::binary) << std::string(area + 4096, blank);
+        flash.path = dir.at("mtd0");
+        writeFile(flash.path, std::string(area + 4096, blank));
         splashFlash::use(&flash);
     }
-    void TearDown() override
-    {
-        splashFlash::use(nullptr);
-        std::system(("rm -rf " + dir).c_str());
-    }
+    void TearDown() override { splashFlash::use(nullptr); }
     int load(const std::string& data)
     {
-        std::string file = dir + "/custom.spl";
-        std::ofstream(file, std::ios::binary) << data;
+        std::string file = dir.at("custom.spl");
+        writeFile(file, data);
         return u.loadSplash(file.c_str());
     }
     std::string flashAt(long offset, size_t n)
@@ -76,7 +68,7 @@ protected:
         f.read(&s[0], std::streamsize(n));
         return s;
     }
-    std::string dir;
+    scratchDir dir;
     fileFlash flash;
     ZkUtil u;
 };
@@ -113,7 +105,7 @@ TEST_F(Splash, RefusedFilesEraseNothing)
     };
     for (const auto& c : cases)
         EXPECT_EQ(load(c.data), -1) << c.what;
-    EXPECT_EQ(u.loadSplash((dir + "/missing.spl").c_str()), -1);
+    EXPECT_EQ(u.loadSplash(dir.at("missing.spl").c_str()), -1);
     EXPECT_TRUE(flash.erases.empty());
     EXPECT_EQ(flashAt(ZkUtil::splashOffset, 4096), std::string(4096, blank));
 }
