@@ -1,0 +1,166 @@
+#include "zkInput.h"
+
+#include "screenManager.h"
+#include "zk.h"
+#include "zkKnob.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cstdio>
+
+std::function<void(zkInput*)> zkInput::openFormatSelector;
+
+zkInput::zkInput(QWidget* parent)
+    : QFrame(parent, parent ? Qt::WindowFlags() : Qt::Window | Qt::FramelessWindowHint)
+{
+}
+
+zkInput::~zkInput()
+{
+    // A screen that goes away must not stay the knob's target.
+    if (knob)
+        knob->release(this);
+}
+
+void zkInput::knobEvent(int delta)
+{
+    printf("zkinput: knobEvent %d\n", delta);
+}
+
+void zkInput::keyEvent(int, int) {}
+
+void zkInput::configChanged() {}
+
+void zkInput::step(int delta)
+{
+    if (knob)
+        knob->processKnob(delta, 1);
+}
+
+void zkInput::grabKnob()
+{
+    if (knob)
+        knob->grab(this);
+    grabKeyboard();
+}
+
+void zkInput::releaseKnob()
+{
+    if (knob)
+        knob->release(this);
+    releaseKeyboard();
+}
+
+void zkInput::offsetArrows(int dx, int dy)
+{
+    arrowDx = dx;
+    arrowDy = dy;
+}
+
+void zkInput::cornerTap()
+{
+    puts("selector");
+    uint64_t now = uint64_t(zkKnob::nowMs());
+    if (now < lastCornerTap + cornerTapMs) {
+        if (++cornerTaps > 1) {
+            cornerTaps = 0;
+            if (openFormatSelector)
+                openFormatSelector(this);
+        }
+    } else {
+        cornerTaps = 0;
+    }
+    lastCornerTap = uint64_t(zkKnob::nowMs());
+}
+
+int zkInput::mouseHandler(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    if (sm && sm->current == 2 && p.x() < cornerSize && p.y() < cornerSize)
+        cornerTap();
+
+    if (!st.arrowsShown)
+        return 0;
+    if (leftArrow.translated(arrowDx, arrowDy).contains(p))
+        step(-1);
+    else if (rightArrow.translated(arrowDx, arrowDy).contains(p))
+        step(1);
+    else
+        return 0;
+    e->accept();
+    return 1;
+}
+
+void zkInput::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton) {
+        e->accept();
+        dragX = e->position().toPoint().x();
+        dragging = true;
+    }
+}
+
+void zkInput::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!dragging)
+        return;
+    const int x = e->position().toPoint().x();
+    const int steps = (x - dragX) / 10;
+    if (steps != 0) {
+        step(steps);
+        dragX = x;
+    }
+}
+
+void zkInput::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton)
+        dragging = false;
+}
+
+void zkInput::wheelEvent(QWheelEvent* e)
+{
+    puts("Wheel");
+    const QPoint a = e->angleDelta();
+    const int d = a.y() != 0 ? a.y() : a.x();
+    if (d != 0)
+        step(d > 0 ? 1 : -1);
+    e->accept();
+}
+
+void zkInput::keyPressEvent(QKeyEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return;
+    e->accept();
+    switch (e->key()) {
+    case Qt::Key_Up: step(1); break;
+    case Qt::Key_Down: step(-1); break;
+    case Qt::Key_PageUp: step(10); break;
+    case Qt::Key_PageDown: step(-10); break;
+    default: {
+        const QByteArray text = e->text().toLatin1();
+        keyEvent(e->key(), text.isEmpty() ? 0 : int(uint8_t(text[0])));
+    }
+    }
+}
+
+void zkInput::paintEvent(QPaintEvent* e)
+{
+    if (st.arrowsShown) {
+        QPainter p(this);
+        p.setBrush(QColor(200, 200, 200, 100));
+        p.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        p.drawRoundedRect(leftArrow.translated(arrowDx, arrowDy), 10, 10, Qt::AbsoluteSize);
+        p.drawRoundedRect(rightArrow.translated(arrowDx, arrowDy), 10, 10, Qt::AbsoluteSize);
+        QFont f = font();
+        f.setWeight(QFont::Normal);
+        f.setPixelSize(30);
+        p.setFont(f);
+        p.drawText(340 + arrowDx, 35 + arrowDy, QStringLiteral("<"));
+        p.drawText(440 + arrowDx, 35 + arrowDy, QStringLiteral(">"));
+    }
+    QWidget::paintEvent(e);
+}

@@ -1,0 +1,6 @@
+#include "zkNet.h"
+
+int zkNet::send(std::string)
+{
+    return -1;
+}
