@@ -2,15 +2,14 @@
 // sandbox's own IPC namespace.
 #include "core/ipcMsg.h"
 #include "core/zkutil.h"
+#include "childProcess.h"
 #include "sandboxTest.h"
 #include "scratchDir.h"
 
 #include <gtest/gtest.h>
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/msg.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include <future>
 #include <sstream>
 #include <thread>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -29,23 +29,6 @@ std::string identWithSum(int sum)
     if (sum % 255)
         id += char(sum % 255);
     return id;
-}
-
-// Runs execHost with the given arguments, its output into a file.
-pid_t spawn(const std::vector<std::string>& args, const std::string& out)
-{
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        std::vector<char*> argv{const_cast<char*>("execHost")};
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(EXECHOST_PATH, argv.data());
-        _exit(126);
-    }
-    return pid;
 }
 
 // Waits until the queue holds n messages.
@@ -87,19 +70,14 @@ protected:
     void SetUp() override { REQUIRE_SANDBOX(); }
     void TearDown() override
     {
-        if (daemon > 0) {
-            kill(daemon, SIGKILL);
-            waitpid(daemon, nullptr, 0);
-        }
+        daemon.reset();
         endChildren();
     }
     void startDaemon(const char* ident)
     {
-        daemon = spawn({ident}, daemonOut);
-        ASSERT_GT(daemon, 0);
+        daemon = std::make_unique<childProcess>(std::vector<std::string>{EXECHOST_PATH, ident});
     }
-    const std::string daemonOut = "/tmp/execHost.out";
-    pid_t daemon = -1;
+    std::unique_ptr<childProcess> daemon;
     ZkUtil client;
 };
 
@@ -183,12 +161,14 @@ TEST_F(CmdQueue, DaemonRunsLinesAndAnswersStatus)
     EXPECT_EQ(client.cmdExec("kill -9 $$"), 9);
     EXPECT_EQ(client.cmdExec("true --password=hunter2"), 0);
 
-    std::string trace = readFile(daemonOut);
-    EXPECT_NE(trace.find("ident <ab>\ncmdLoop start\n"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("MSG: 7\nMSG: exit 3\n"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("MSG: true --password=***\n"), std::string::npos) << trace;
-    EXPECT_EQ(trace.find("hunter2"), std::string::npos) << trace;
-    EXPECT_EQ(readFile("/proc/" + std::to_string(daemon) + "/comm"), "execHost\n");
+    for (const char* line : {"ident <ab>\ncmdLoop start\n", "MSG: 7\nMSG: exit 3\n",
+                             "MSG: true --password=***\n"})
+        EXPECT_TRUE(daemon->waitLine(line, 5000)) << daemon->output();
+    EXPECT_EQ(daemon->output().find("hunter2"), std::string::npos);
+    std::ifstream comm("/proc/" + std::to_string(daemon->pid()) + "/comm");
+    std::string name;
+    comm >> name;
+    EXPECT_EQ(name, "execHost");
 }
 
 TEST_F(CmdQueue, LongLinesCutAt2047)
@@ -298,7 +278,8 @@ TEST_F(CmdQueue, OversizedRequestDoesNotStopTheDaemon)
     memcpy(&status, answer.mtext, sizeof status);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(client.cmdExec("exit 4"), 1024);
-    EXPECT_EQ(readFile(daemonOut).find("yyy"), std::string::npos);
+    EXPECT_TRUE(daemon->waitLine("MSG: exit 4", 5000));
+    EXPECT_EQ(daemon->output().find("yyy"), std::string::npos);
 }
 
 TEST_F(CmdQueue, RemovedReplyQueueEndsTheWait)
@@ -324,12 +305,11 @@ TEST_F(CmdQueue, DaemonSurvivesRemovedQueues)
 
 TEST_F(CmdQueue, WrongArgumentCount)
 {
-    for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"ab", "cd"}}) {
-        pid_t pid = spawn(args, daemonOut);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args.size();
-        EXPECT_EQ(readFile(daemonOut), "arg error\n");
+    for (const auto& args : {std::vector<std::string>{EXECHOST_PATH},
+                             std::vector<std::string>{EXECHOST_PATH, "ab", "cd"}}) {
+        childProcess p(args);
+        EXPECT_EQ(p.wait(5000), 1) << args.size();
+        EXPECT_EQ(p.output(), "arg error\n");
     }
     EXPECT_EQ(msgget(195, 0), -1);
 }
