@@ -2,6 +2,7 @@
 
 #include "core/zk.h"
 #include "core/zkIpc.h"
+#include "widgets/misc.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -59,11 +60,6 @@ const curveLine curveLines[] = {
 // Highest band of a point that the narrow range keeps (100 Hz); its lines
 // then run flat to the last band.
 constexpr int narrowLastPoint = 7;
-
-QPen pen(Qt::GlobalColor c, int width = 1)
-{
-    return QPen(QBrush(c), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-}
 
 } // namespace
 
@@ -184,7 +180,7 @@ int rta::nextLevel()
 void rta::draw(QPainter* p)
 {
     if (cf->directModeActive) {
-        p->setPen(pen(Qt::cyan));
+        p->setPen(plainPen(Qt::cyan, 1));
         p->drawText(350, 200, QStringLiteral("RTA not available in DirectMode"));
         return;
     }
@@ -201,12 +197,12 @@ void rta::draw(QPainter* p)
     refDb = reference(bands, numBars, cf->rtaScale);
     p->setRenderHint(QPainter::Antialiasing, true);
 
-    p->setPen(pen(Qt::cyan));
+    p->setPen(plainPen(Qt::cyan, 1));
     p->drawRect(QRect(QPoint(20, 0), QPoint(774, h + 19)));
     p->drawLine(45, 0, 45, h + 20);
     p->drawLine(45, h, 755, h);
 
-    p->setPen(pen(Qt::gray));
+    p->setPen(plainPen(Qt::gray, 1));
     for (const gridLabel& g : grid) {
         p->drawLine(g.x + 60, 2, g.x + 60, h);
         p->drawText(g.x + 50, h + 15, QString::fromStdString(g.text));
@@ -215,7 +211,7 @@ void rta::draw(QPainter* p)
         p->drawText(23, t.y, t.text);
     p->drawText(23, 5 * h / 8 + 2, tr("dB"));
 
-    p->setPen(pen(Qt::blue));
+    p->setPen(plainPen(Qt::blue, 1));
     p->drawLine(45, h / 2, 775, h / 2);
     if (s / 4 != 1) {
         p->drawLine(45, h / 4, 775, h / 4);
@@ -232,7 +228,7 @@ void rta::draw(QPainter* p)
     p->setFont(title);
     p->translate(15, 100);
     p->rotate(-90);
-    p->setPen(pen(Qt::gray));
+    p->setPen(plainPen(Qt::gray, 1));
     p->drawText(0, 0, tr("RTA"));
     p->restore();
 }
@@ -274,7 +270,7 @@ void rta::drawOverlay(QPainter* p, int mode)
         }
         if (!wide)
             poly << QPoint(barX[numBars - 1] + 5, dbToPos(refDb + float(lastDb)));
-        p->setPen(pen(Qt::yellow, line.width));
+        p->setPen(plainPen(Qt::yellow, line.width));
         p->drawPolyline(poly);
     }
     p->setClipping(false);
@@ -282,7 +278,7 @@ void rta::drawOverlay(QPainter* p, int mode)
 
 void rta::drawTexts(QPainter* p)
 {
-    p->setPen(pen(Qt::gray));
+    p->setPen(plainPen(Qt::gray, 1));
     p->drawText(350, 40, averagingText());
     char names[64];
     snprintf(names, sizeof names, "%s/%s", fieldText(cf->format).c_str(), fieldText(cf->eqSet).c_str());

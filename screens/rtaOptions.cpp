@@ -3,6 +3,7 @@
 #include "core/guiColors.h"
 #include "core/windowServer.h"
 #include "core/zk.h"
+#include "widgets/misc.h"
 #include "core/zkIpc.h"
 #include "screens/rta.h"
 #include "widgets/lwButton.h"
@@ -217,22 +218,22 @@ void rtaOptions::paintEvent(QPaintEvent* e)
         QPainter p(this);
         const GuiColors* theme = st.theme;
         p.setFont(sizedFont(20));
-        p.setPen(QPen(theme->generalLine, 1));
+        p.setPen(plainPen(theme->generalLine, 1));
         p.drawText(40, 30, tr("RTA Options"));
 
-        p.setPen(QPen(theme->generalText, 1));
+        p.setPen(plainPen(theme->generalText, 1));
         p.setFont(sizedFont(10));
         p.drawText(180, 300, tr("Manual average can also be started by tapping RTA Screen"));
         p.drawText(40, 362, tr("Use Knob to adjust"));
 
         p.setFont(sizedFont(15));
-        p.setPen(QPen(theme->generalLine, 1));
+        p.setPen(plainPen(theme->generalLine, 1));
         for (int y : {50, 110, 310, 370})
             p.drawLine(30, y, 470, y);
 
         drawButtons(&p);
 
-        p.setPen(QPen(theme->generalLine, 1));
+        p.setPen(plainPen(theme->generalLine, 1));
         p.setFont(sizedFont(18));
         static const struct {
             int x, y;
@@ -254,10 +255,10 @@ void rtaOptions::paintEvent(QPaintEvent* e)
 
 void rtaOptions::drawButtons(QPainter* p)
 {
-    p->setPen(QPen(Qt::black, 1));
+    p->setPen(plainPen(Qt::black, 1));
     closeBut->draw(p);
 
-    p->setPen(QPen(st.theme->generalText, 1));
+    p->setPen(plainPen(st.theme->generalText, 1));
     lwButton* markers[] = {noneBut.get(), contBut.get(), manBut.get()};
     for (int mode = 0; mode < 3; ++mode) {
         lwButton* b = markers[mode];
@@ -265,7 +266,7 @@ void rtaOptions::drawButtons(QPainter* p)
         b->draw(p);
     }
 
-    p->setPen(QPen(Qt::black, 1));
+    p->setPen(plainPen(Qt::black, 1));
     micLevelBut->text = QString::asprintf("%3.1f", cf->rtaMicLevel / 10.0);
     micLevelBut->draw(p);
 

@@ -2,6 +2,7 @@
 
 #include "core/guiColors.h"
 #include "core/zk.h"
+#include "widgets/misc.h"
 #include "core/zkNet.h"
 
 #include <QApplication>
@@ -296,7 +297,7 @@ void screenInfo::paintEvent(QPaintEvent* e)
         font.setPixelSize(17);
         font.setWeight(QFont::Normal);
         p.setFont(font);
-        p.setPen(QPen(st.theme->generalText, 1));
+        p.setPen(plainPen(st.theme->generalText, 1));
         p.setBrush(st.theme->generalBackgroundSystemLite);
 
         drawVersionBox(&p, v);
@@ -367,7 +368,7 @@ void screenInfo::drawVoltagePage(QPainter* p)
     p->drawRoundedRect(QRectF(5, 105, 790, 305), 12, 12);
     p->drawText(15, 124, tr("Board"));
     p->drawText(125, 124, tr("Voltages"));
-    auto pen = [p](bool red) { p->setPen(QPen(red ? badVoltage : st.theme->generalText, 1)); };
+    auto pen = [p](bool red) { p->setPen(plainPen(red ? badVoltage : st.theme->generalText, 1)); };
     int y = firstRowY;
     for (const voltageLine& l : voltageLines()) {
         pen(l.red);

@@ -7,6 +7,7 @@
 #include "core/zkIpc.h"
 #include "gallery.h"
 #include "noticeLog.h"
+#include "pixelCount.h"
 #include "sandboxTest.h"
 #include "screens/rta.h"
 
@@ -19,6 +20,8 @@
 #include <memory>
 
 namespace {
+
+using pixelCount::count;
 
 time_t fakeNow = 1'700'000'000;
 time_t fakeClock()
@@ -44,21 +47,6 @@ void setAll(SharedConfig* c, int v)
 {
     for (int32_t& b : c->rtaBands)
         b = v;
-}
-
-bool isColour(QColor p, QColor c)
-{
-    return std::abs(p.red() - c.red()) < 40 && std::abs(p.green() - c.green()) < 40 &&
-           std::abs(p.blue() - c.blue()) < 40;
-}
-
-int count(const QImage& img, QRect area, QColor c)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += isColour(img.pixelColor(x, y), c);
-    return n;
 }
 
 struct Graph : testing::Test {
@@ -285,12 +273,12 @@ TEST_F(Graph, BarsHighlightAndDirectMode)
     g.selBand = 5;
     QImage img = picture(h, "rta_range48_selected");
     const QColor green(Qt::green), gray(Qt::gray);
-    EXPECT_TRUE(isColour(img.pixelColor(g.bar(0) + 5, mid + 5), green));
-    EXPECT_FALSE(isColour(img.pixelColor(g.bar(0) + 5, mid - 5), green));
-    EXPECT_TRUE(isColour(img.pixelColor(g.bar(25) + 5, top + 50), green));
-    EXPECT_FALSE(isColour(img.pixelColor(g.bar(25) + 5, top + 46), green));
-    EXPECT_TRUE(isColour(img.pixelColor(g.bar(5) - 1, top + 150), gray)) << "highlight behind 63 Hz";
-    EXPECT_FALSE(isColour(img.pixelColor(g.bar(6) - 1, top + 150), gray));
+    EXPECT_TRUE(pixelCount::near(img.pixelColor(g.bar(0) + 5, mid + 5), green));
+    EXPECT_FALSE(pixelCount::near(img.pixelColor(g.bar(0) + 5, mid - 5), green));
+    EXPECT_TRUE(pixelCount::near(img.pixelColor(g.bar(25) + 5, top + 50), green));
+    EXPECT_FALSE(pixelCount::near(img.pixelColor(g.bar(25) + 5, top + 46), green));
+    EXPECT_TRUE(pixelCount::near(img.pixelColor(g.bar(5) - 1, top + 150), gray)) << "highlight behind 63 Hz";
+    EXPECT_FALSE(pixelCount::near(img.pixelColor(g.bar(6) - 1, top + 150), gray));
     EXPECT_FLOAT_EQ(g.refLevel(), -40.0f);
 
     block->directModeActive = 1;

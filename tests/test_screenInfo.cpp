@@ -5,6 +5,7 @@
 #include "core/zk.h"
 #include "core/zkNet.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "sandboxTest.h"
 #include "screens/screenInfo.h"
 
@@ -24,25 +25,14 @@
 
 namespace {
 
+using pixelCount::count;
+
 QStringList labels(const std::vector<screenInfo::boardRow>& rows)
 {
     QStringList l;
     for (const auto& r : rows)
         l << r.label;
     return l;
-}
-
-// Pixels of an area close to a colour.
-int ink(const QImage& img, QRect area, QColor c)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            QColor p = img.pixelColor(x, y);
-            n += std::abs(p.red() - c.red()) < 40 && std::abs(p.green() - c.green()) < 40 &&
-                 std::abs(p.blue() - c.blue()) < 40;
-        }
-    return n;
 }
 
 // The row of text whose baseline is y.
@@ -301,17 +291,17 @@ TEST_F(Info, BoardPagePictures)
         QImage img = picture(s, "info_boards_all");
         EXPECT_EQ(img.pixelColor(2, 2), theme.generalBackgroundSystem);
         EXPECT_EQ(img.pixelColor(300, 400), theme.generalBackgroundSystemLite);
-        EXPECT_GT(ink(img, textRow(366, 15, 60), text), 10) << "HDMI line under ten boards";
-        EXPECT_GT(ink(img, textRow(344), text), 10) << "tenth board row";
-        EXPECT_GT(ink(img, textRow(25, 15, 390), text), 10) << "version line";
+        EXPECT_GT(count(img, textRow(366, 15, 60), text), 10) << "HDMI line under ten boards";
+        EXPECT_GT(count(img, textRow(344), text), 10) << "tenth board row";
+        EXPECT_GT(count(img, textRow(25, 15, 390), text), 10) << "version line";
     }
     block->k612Present = block->k618Present = block->k719Present = 0;
     block->k720Present = block->k890Present = block->hdmiBoardPresent = 0;
     {
         screenInfo s;
         QImage img = picture(s, "info_boards_some");
-        EXPECT_GT(ink(img, textRow(234), text), 10) << "fifth row";
-        EXPECT_EQ(ink(img, textRow(256), text), 0) << "nothing under the fifth row";
+        EXPECT_GT(count(img, textRow(234), text), 10) << "fifth row";
+        EXPECT_EQ(count(img, textRow(256), text), 0) << "nothing under the fifth row";
     }
 }
 
@@ -328,8 +318,8 @@ TEST_F(Info, VoltagePagePictureShowsBadBoardsInRed)
     const int y0 = 146, step = 22;
     const bool redRow[] = {false, false, false, true, true, true, false, false};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(ink(img, textRow(y0 + i * step), red) > 10, redRow[i]) << "line " << i;
-    EXPECT_GT(ink(img, QRect(660, 200, 120, 60), red), 10) << "hint";
+        EXPECT_EQ(count(img, textRow(y0 + i * step), red) > 10, redRow[i]) << "line " << i;
+    EXPECT_GT(count(img, QRect(660, 200, 120, 60), red), 10) << "hint";
 }
 
 // A version text that cannot be parsed still leaves the rest of the page.
@@ -339,10 +329,10 @@ TEST_F(Info, BrokenVersionTextKeepsThePage)
     screenInfo s;
     QImage img = picture(s, "info_bad_version");
     const QColor text = theme.generalText;
-    EXPECT_GT(ink(img, textRow(124), text), 10) << "board heading";
-    EXPECT_GT(ink(img, textRow(146), text), 10) << "first board";
-    EXPECT_GT(ink(img, textRow(47, 425, 780), text), 10) << "temperatures";
-    EXPECT_GT(ink(img, textRow(69, 15, 200), text), 10) << "serial number";
+    EXPECT_GT(count(img, textRow(124), text), 10) << "board heading";
+    EXPECT_GT(count(img, textRow(146), text), 10) << "first board";
+    EXPECT_GT(count(img, textRow(47, 425, 780), text), 10) << "temperatures";
+    EXPECT_GT(count(img, textRow(69, 15, 200), text), 10) << "serial number";
 }
 
 TEST_F(Info, AsksTheEngineForTheSerialNumberOnce)
