@@ -1,6 +1,7 @@
 #include "mainStandIn.h"
 
 #include "core/zk.h"
+#include "core/zkNet.h"
 #include "widgets/lwButton.h"
 
 #include <QMouseEvent>
@@ -22,6 +23,9 @@ mainStandIn::mainStandIn(bool v) : variant(v)
         b->setColor(QColor("#d6d7da"), QColor("#4a4b4e"));
         b->radius = 10;
     }
+    // The main screen's first engine message, which opens the link.
+    if (net)
+        net->send("MONITORLEVEL");
     waitForEngine();
 }
 
