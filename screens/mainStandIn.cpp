@@ -41,6 +41,14 @@ void mainStandIn::waitForEngine()
     cf->guiRdy = 1;
 }
 
+void mainStandIn::showEvent(QShowEvent*)
+{
+    // As the main screen: ask for a meter reading, which also reopens a
+    // link that the engine was not yet taking at start.
+    if (net)
+        net->send("^READVU");
+}
+
 void mainStandIn::mousePressEvent(QMouseEvent* e)
 {
     QPoint p = e->position().toPoint();

@@ -26,6 +26,7 @@ signals:
     void cs(int id);
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 };
