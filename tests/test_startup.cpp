@@ -24,6 +24,14 @@ bool waitFor(const std::function<bool()>& cond)
     return cond();
 }
 
+// Each start begins without a shared block from an earlier test.
+void removeBlock()
+{
+    int id = shmget(42528, 0, 0);
+    if (id >= 0)
+        shmctl(id, IPC_RMID, nullptr);
+}
+
 std::unique_ptr<childProcess> startPanel(const char* lang)
 {
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen"};
@@ -59,6 +67,7 @@ class startAfterEngine : public testing::TestWithParam<langCase> {};
 TEST_P(startAfterEngine, reusesBlockAndComesUp)
 {
     REQUIRE_SANDBOX();
+    removeBlock();
     const langCase& c = GetParam();
     standinEngine engine;
     auto panel = startPanel(c.value);
@@ -83,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(lang, startAfterEngine, testing::ValuesIn(langCases),
 TEST(startBeforeEngine, createsBlockAndWaitsForEngine)
 {
     REQUIRE_SANDBOX();
+    removeBlock();
     testAuthToken();   // installed with the unit
     auto panel = startPanel("en_GB");
     ASSERT_TRUE(panel->waitLine("gui:fresh", 10000)) << panel->output();
@@ -98,6 +108,8 @@ TEST(startBeforeEngine, createsBlockAndWaitsForEngine)
     // The engine comes up later: the panel sees it ready and goes on.
     standinEngine engine;
     ASSERT_TRUE(waitFor([&] { return cf->guiRdy == 1; })) << panel->output();
+    // The link opens again with the main screen's first request once shown.
+    ASSERT_TRUE(engine.waitMessage("^READVU", 10000, "tcp")) << panel->output();
     expectEventLoop(engine, *panel);
     shmdt(cf);
 }
@@ -105,6 +117,7 @@ TEST(startBeforeEngine, createsBlockAndWaitsForEngine)
 TEST(startBeforeEngine, busyEngineHoldsStartUp)
 {
     REQUIRE_SANDBOX();
+    removeBlock();
     standinEngine engine({"--not-ready"});
     auto panel = startPanel(nullptr);
     ASSERT_TRUE(panel->waitLine("gui sleeping mgrRdy=0", 10000)) << panel->output();
