@@ -10,6 +10,7 @@
 #include "zkIpc.h"
 #include "zkKnob.h"
 #include "zkNet.h"
+#include "zkutil.h"
 
 #include <QApplication>
 #include <QFont>
@@ -42,8 +43,7 @@ int main(int argc, char** argv)
     const char* lang = getenv("LANG");
     printf("LANG %s\n", lang ? lang : "en");
 
-    // The utility object (util) is created here once it exists.
-
+    util = new ZkUtil;
     net = new zkNet;
     net->conn("127.0.0.1", 14500);
     ipc = new zkIpc;
