@@ -4,6 +4,8 @@
 #include "core/cmd.h"
 #include "core/windowServer.h"
 #include "core/zk.h"
+#include "core/zkInput.h"
+#include "core/zkKnob.h"
 #include "setup/setup.h"
 #include "widgets/alertBox.h"
 #include "widgets/errorBox.h"
@@ -22,13 +24,20 @@ namespace {
 
 SharedConfig block;
 
+struct knobHolder : zkInput {
+    std::vector<int> got;
+    void knobEvent(int d) override { got.push_back(d); }
+};
+
 // Records every signal of the dispatcher in the order the GUI thread
-// receives them, and the knob steps handed on.
+// receives them, and the knob steps that reach the screen holding the knob.
 struct Dispatch : testing::Test {
     zkCmd cmd;
     QObject gui;
+    zkKnob hub;
+    knobHolder screen;
     std::vector<std::string> events;
-    std::vector<int> knobSteps;
+    std::vector<int>& knobSteps = screen.got;
 
     void reset()
     {
@@ -46,7 +55,8 @@ struct Dispatch : testing::Test {
     {
         reset();
         cmdProc = &cmd;
-        cmd.knobSink = [this](int n) { knobSteps.push_back(n); };
+        knob = &hub;
+        hub.grab(&screen);
         auto note = [this](std::string what) { events.push_back(std::move(what)); };
         QObject::connect(&cmd, &zkCmd::changed, &gui, [=] { note("changed"); });
         QObject::connect(&cmd, &zkCmd::rtaChanged, &gui, [=] { note("rta"); });
@@ -61,6 +71,7 @@ struct Dispatch : testing::Test {
     void TearDown() override
     {
         cmdProc = nullptr;
+        knob = nullptr;
         delete alert;
         delete err;
         delete aut;
@@ -120,7 +131,7 @@ TEST_F(Dispatch, EachCommandHasItsEffectAndRefresh)
         {"MOUSECLICK 400 240", {"mouse 400,240"}, nullptr},
         {"MOUSECLICK 400", {}, nullptr},
         {"KNOBCLICK -3", {}, [this] { EXPECT_EQ(knobSteps, std::vector<int>{-3}); }},
-        {"KNOBCLICK 0", {}, [this] { EXPECT_EQ(knobSteps, std::vector<int>{0}); }},
+        {"KNOBCLICK 0", {}, [this] { EXPECT_TRUE(knobSteps.empty()); }},
         {"KNOBCLICK x", {}, [this] { EXPECT_TRUE(knobSteps.empty()); }},
         {"DIRACCOEF LIST a,b,c", {"df"}, [] { EXPECT_EQ(st.diracCoefs, (strings{"a", "b"})); }},
         {"DIRACCOEF LIST a,b,c,", {"df"}, [] { EXPECT_EQ(st.diracCoefs, (strings{"a", "b", "c"})); }},

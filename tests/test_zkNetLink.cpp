@@ -3,6 +3,8 @@
 #include "core/cmd.h"
 #include "core/windowServer.h"
 #include "core/zk.h"
+#include "core/zkInput.h"
+#include "core/zkKnob.h"
 #include "core/zkNet.h"
 #include "sandboxTest.h"
 
@@ -17,7 +19,6 @@
 #include <unistd.h>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -91,13 +92,18 @@ struct peer {
     }
 };
 
+struct knobHolder : zkInput {
+    std::vector<int> got;
+    void knobEvent(int d) override { got.push_back(d); }
+};
+
 struct Link : testing::Test {
     int listener = -1;
     zkCmd cmd;
     std::unique_ptr<zkNet> link;
     std::vector<std::string> events;
-    std::mutex knobMutex;
-    std::vector<int> knobSteps;
+    zkKnob hub;
+    knobHolder screen;
 
     void SetUp() override
     {
@@ -114,6 +120,8 @@ struct Link : testing::Test {
         st.projIn = 0;
         st.procDefer = 0;
         cmdProc = &cmd;
+        knob = &hub;
+        hub.grab(&screen);
         QObject::connect(&cmd, &zkCmd::changed, [this] { events.push_back("changed"); });
         QObject::connect(&cmd, &zkCmd::rtaChanged, [this] { events.push_back("rta"); });
         QObject::connect(&cmd, &zkCmd::setScreen, [this](int id) { events.push_back("screen " + std::to_string(id)); });
@@ -123,15 +131,12 @@ struct Link : testing::Test {
     void start()
     {
         link = std::make_unique<zkNet>();
-        link->knobSink = [this](int step) {
-            std::lock_guard<std::mutex> g(knobMutex);
-            knobSteps.push_back(step);
-        };
     }
     void TearDown() override
     {
         link.reset();
         cmdProc = nullptr;
+        knob = nullptr;
         cf = nullptr;
         if (listener >= 0)
             close(listener);
@@ -277,7 +282,7 @@ TEST_F(Link, EngineHangingUpCostsNoBusyLoop)
     EXPECT_TRUE(QTest::qWaitFor([] { return st.projIn == 9; }, 3000)) << "half frame of the old link dropped";
 }
 
-TEST_F(Link, KnobFifoBytesBecomeSteps)
+TEST_F(Link, KnobFifoBytesReachTheKnobHolder)
 {
     ASSERT_EQ(mkfifo("/tmp/knob", 0600), 0);
     start();
@@ -286,10 +291,7 @@ TEST_F(Link, KnobFifoBytesBecomeSteps)
         (void)QTest::qWaitFor([&] { return (fd = open("/tmp/knob", O_WRONLY | O_NONBLOCK)) >= 0; }, 3000);
         return fd;
     };
-    auto steps = [this] {
-        std::lock_guard<std::mutex> g(knobMutex);
-        return knobSteps;
-    };
+    auto steps = [this] { return screen.got; };
     int w = openWriter();
     ASSERT_GE(w, 0);
     const unsigned char up[] = {2, 255}, none[] = {1, 255}, down[] = {100, 100};
