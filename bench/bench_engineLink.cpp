@@ -211,8 +211,9 @@ int main(int argc, char** argv)
     cmdProc = new zkCmd;
     ipc = new zkIpc;
     int changes = 0, analyser = 0;
-    QObject::connect(cmdProc, &zkCmd::changed, [&] { ++changes; });
-    QObject::connect(cmdProc, &zkCmd::rtaChanged, [&] { ++analyser; });
+    QObject screen;    // a receiver on the GUI thread, as the screens are
+    QObject::connect(cmdProc, &zkCmd::changed, &screen, [&] { ++changes; });
+    QObject::connect(cmdProc, &zkCmd::rtaChanged, &screen, [&] { ++analyser; });
 
     int listener = listenOn(14500);
     if (listener < 0)

@@ -308,3 +308,10 @@ TEST(ScreenValid, SourcesAllowTheSourceBoundScreens)
         for (int source : {0, 1, 14, 99})
             EXPECT_NE(screenSetup::screenValid(id, source), 0) << id << " " << source;
 }
+
+TEST_F(Dispatch, HandOversKeepTheOrderOfTheLines)
+{
+    receive({"PROJ 1", "DIRACCOEF LIST a,", "SCR ON", "CONFIGCHANGED", "HDMISTATUS"});
+    EXPECT_EQ(events, (strings{"changed", "df", "scr 1", "changed", "config", "changed", "changed"}));
+}
+

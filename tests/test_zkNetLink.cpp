@@ -100,6 +100,7 @@ struct knobHolder : zkInput {
 struct Link : testing::Test {
     int listener = -1;
     zkCmd cmd;
+    QObject gui;    // receives on the GUI thread, as the screens do
     std::unique_ptr<zkNet> link;
     std::vector<std::string> events;
     zkKnob hub;
@@ -122,9 +123,9 @@ struct Link : testing::Test {
         cmdProc = &cmd;
         knob = &hub;
         hub.grab(&screen);
-        QObject::connect(&cmd, &zkCmd::changed, [this] { events.push_back("changed"); });
-        QObject::connect(&cmd, &zkCmd::rtaChanged, [this] { events.push_back("rta"); });
-        QObject::connect(&cmd, &zkCmd::setScreen, [this](int id) { events.push_back("screen " + std::to_string(id)); });
+        QObject::connect(&cmd, &zkCmd::changed, &gui, [this] { events.push_back("changed"); });
+        QObject::connect(&cmd, &zkCmd::rtaChanged, &gui, [this] { events.push_back("rta"); });
+        QObject::connect(&cmd, &zkCmd::setScreen, &gui, [this](int id) { events.push_back("screen " + std::to_string(id)); });
         listener = listenOn(14500);
         ASSERT_GE(listener, 0);
     }
