@@ -8,6 +8,7 @@
 #include "core/zkIpc.h"
 #include "core/zkKnob.h"
 #include "core/zkNet.h"
+#include "linkBytes.h"
 #include "sandbox.h"
 #include "widgets/alertBox.h"
 
@@ -29,6 +30,10 @@
 #include <thread>
 #include <vector>
 
+using linkBytes::le32;
+using linkBytes::listenOn;
+using linkBytes::textFrame;
+
 namespace {
 
 using clock_t_ = std::chrono::steady_clock;
@@ -36,19 +41,6 @@ constexpr int frameCount = 200000;
 constexpr int sentinel = 424242;
 
 SharedConfig block;
-
-std::string le32(uint32_t v)
-{
-    std::string s(4, 0);
-    for (int i = 0; i < 4; ++i)
-        s[i] = char(v >> (8 * i));
-    return s;
-}
-
-std::string textFrame(const std::string& text)
-{
-    return le32(1027) + le32(uint32_t(text.size() + 9)) + text + std::string(1, '\0');
-}
 
 // A realistic mix: status texts, deferral around a configuration change,
 // knob clicks and analyser announcements; the last frame is a sentinel.
@@ -65,20 +57,6 @@ std::vector<std::string> inboundMix()
         frames.push_back(cycle[size_t(i) % cycle.size()]);
     frames.push_back(textFrame("PROJ " + std::to_string(sentinel)));
     return frames;
-}
-
-int listenOn(int port)
-{
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 4) != 0)
-        return -1;
-    return s;
 }
 
 int dial(int port)

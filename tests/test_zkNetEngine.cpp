@@ -7,6 +7,7 @@
 #include "core/zkInput.h"
 #include "core/zkKnob.h"
 #include "core/zkNet.h"
+#include "dispatchRecorder.h"
 #include "sandboxTest.h"
 #include "standinEngine.h"
 
@@ -30,10 +31,10 @@ struct Engine : testing::Test {
     std::unique_ptr<standinEngine> engine;
     std::unique_ptr<zkNet> link;
     zkCmd cmd;
-    QObject gui;    // receives on the GUI thread, as the screens do
+    dispatchRecorder recorder{&cmd};
+    std::vector<std::string>& events = recorder.events;
     zkKnob hub;
     knobHolder screen;
-    std::vector<std::string> events;
 
     void SetUp() override
     {
@@ -44,11 +45,6 @@ struct Engine : testing::Test {
         cmdProc = &cmd;
         knob = &hub;
         hub.grab(&screen);
-        QObject::connect(&cmd, &zkCmd::changed, &gui, [this] { events.push_back("changed"); });
-        QObject::connect(&cmd, &zkCmd::rtaChanged, &gui, [this] { events.push_back("rta"); });
-        QObject::connect(&cmd, &zkCmd::dfChanged, &gui, [this] { events.push_back("df"); });
-        QObject::connect(&cmd, &zkCmd::setScreen, &gui, [this](int id) { events.push_back("screen " + std::to_string(id)); });
-        QObject::connect(&cmd, &zkCmd::scr, &gui, [this](int on) { events.push_back("scr " + std::to_string(on)); });
         link = std::make_unique<zkNet>();
     }
     void TearDown() override
