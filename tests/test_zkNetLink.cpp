@@ -307,3 +307,24 @@ TEST_F(Link, TouchFollowsThePowerOnlyOnceTheEngineIsReady)
     sendOnNewLink("MONITORLEVEL");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ws->mouseSuspended(); }, 3000));
 }
+
+TEST_F(Link, AFailedWriteClosesTheLinkAndTheNextSendRegistersAgain)
+{
+    start();
+    peer p = sendOnNewLink("MONITORLEVEL");
+    linger reset = {1, 0};
+    setsockopt(p.fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    p.hangUp();
+    // Whether the write fails or the receive thread saw the reset first,
+    // no frame may go out on the dead link and the next one starts clean.
+    int r = link->send("LATE");
+    if (r == -1) {
+        EXPECT_FALSE(link->connected());
+        sendOnNewLink("NEXT");
+    } else {
+        peer q = accept();
+        EXPECT_EQ(q.frame(), "*REG UPD");
+        EXPECT_EQ(q.frame(), std::string("_AUTH ") + token);
+        EXPECT_EQ(q.frame(), "LATE");
+    }
+}
