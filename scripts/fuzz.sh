@@ -23,7 +23,7 @@ printf '\000\003\004\000\000\022\000\000\000STS READY\000' >"$corpus/frame"
 printf '\010\011\040\000\000\020\000\000\000\000\000\000\000\000\000\000\000' >"$corpus/rta"
 printf '\002\000\000\000\000\033\000\000\00012345678CONFIGCHANGED\000\000' >"$corpus/long"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}:detect_leaks=0
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$build"
 ./fuzz_engineLink -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
