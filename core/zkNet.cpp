@@ -231,9 +231,7 @@ void zkNet::readKnob()
         int step = knobStep(bytes, int(n));
         if (step == 0)
             return;
-        if (knobSink)
-            knobSink(step);
-        else if (knob)
+        if (knob)
             knob->processKnob(step, 0);
         return;
     }

@@ -3,7 +3,11 @@
 #include "core/cmd.h"
 #include "core/windowServer.h"
 #include "core/zk.h"
+#include "core/zkInput.h"
+#include "core/zkKnob.h"
 #include "core/zkNet.h"
+#include "dispatchRecorder.h"
+#include "linkBytes.h"
 #include "sandboxTest.h"
 
 #include <gtest/gtest.h>
@@ -17,41 +21,15 @@
 #include <unistd.h>
 #include <cstring>
 #include <memory>
-#include <mutex>
+
+using linkBytes::le32;
+using linkBytes::listenOn;
+using linkBytes::textFrame;
 
 namespace {
 
 SharedConfig block;
 const char* const token = "ab12CD";
-
-std::string le32(uint32_t v)
-{
-    std::string s(4, 0);
-    for (int i = 0; i < 4; ++i)
-        s[i] = char(v >> (8 * i));
-    return s;
-}
-
-std::string textFrame(const std::string& text)
-{
-    return le32(1027) + le32(uint32_t(text.size() + 9)) + text + std::string(1, '\0');
-}
-
-int listenOn(int port)
-{
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 16) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
 
 bool readable(int fd, int ms)
 {
@@ -91,13 +69,19 @@ struct peer {
     }
 };
 
+struct knobHolder : zkInput {
+    std::vector<int> got;
+    void knobEvent(int d) override { got.push_back(d); }
+};
+
 struct Link : testing::Test {
     int listener = -1;
     zkCmd cmd;
+    dispatchRecorder recorder{&cmd};
+    std::vector<std::string>& events = recorder.events;
     std::unique_ptr<zkNet> link;
-    std::vector<std::string> events;
-    std::mutex knobMutex;
-    std::vector<int> knobSteps;
+    zkKnob hub;
+    knobHolder screen;
 
     void SetUp() override
     {
@@ -114,24 +98,20 @@ struct Link : testing::Test {
         st.projIn = 0;
         st.procDefer = 0;
         cmdProc = &cmd;
-        QObject::connect(&cmd, &zkCmd::changed, [this] { events.push_back("changed"); });
-        QObject::connect(&cmd, &zkCmd::rtaChanged, [this] { events.push_back("rta"); });
-        QObject::connect(&cmd, &zkCmd::setScreen, [this](int id) { events.push_back("screen " + std::to_string(id)); });
+        knob = &hub;
+        hub.grab(&screen);
         listener = listenOn(14500);
         ASSERT_GE(listener, 0);
     }
     void start()
     {
         link = std::make_unique<zkNet>();
-        link->knobSink = [this](int step) {
-            std::lock_guard<std::mutex> g(knobMutex);
-            knobSteps.push_back(step);
-        };
     }
     void TearDown() override
     {
         link.reset();
         cmdProc = nullptr;
+        knob = nullptr;
         cf = nullptr;
         if (listener >= 0)
             close(listener);
@@ -277,7 +257,7 @@ TEST_F(Link, EngineHangingUpCostsNoBusyLoop)
     EXPECT_TRUE(QTest::qWaitFor([] { return st.projIn == 9; }, 3000)) << "half frame of the old link dropped";
 }
 
-TEST_F(Link, KnobFifoBytesBecomeSteps)
+TEST_F(Link, KnobFifoBytesReachTheKnobHolder)
 {
     ASSERT_EQ(mkfifo("/tmp/knob", 0600), 0);
     start();
@@ -286,10 +266,7 @@ TEST_F(Link, KnobFifoBytesBecomeSteps)
         (void)QTest::qWaitFor([&] { return (fd = open("/tmp/knob", O_WRONLY | O_NONBLOCK)) >= 0; }, 3000);
         return fd;
     };
-    auto steps = [this] {
-        std::lock_guard<std::mutex> g(knobMutex);
-        return knobSteps;
-    };
+    auto steps = [this] { return screen.got; };
     int w = openWriter();
     ASSERT_GE(w, 0);
     const unsigned char up[] = {2, 255}, none[] = {1, 255}, down[] = {100, 100};
@@ -329,4 +306,25 @@ TEST_F(Link, TouchFollowsThePowerOnlyOnceTheEngineIsReady)
     block.power = 1;             // ...and on again; its next message wakes the loop
     sendOnNewLink("MONITORLEVEL");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ws->mouseSuspended(); }, 3000));
+}
+
+TEST_F(Link, AFailedWriteClosesTheLinkAndTheNextSendRegistersAgain)
+{
+    start();
+    peer p = sendOnNewLink("MONITORLEVEL");
+    linger reset = {1, 0};
+    setsockopt(p.fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    p.hangUp();
+    // Whether the write fails or the receive thread saw the reset first,
+    // no frame may go out on the dead link and the next one starts clean.
+    int r = link->send("LATE");
+    if (r == -1) {
+        EXPECT_FALSE(link->connected());
+        sendOnNewLink("NEXT");
+    } else {
+        peer q = accept();
+        EXPECT_EQ(q.frame(), "*REG UPD");
+        EXPECT_EQ(q.frame(), std::string("_AUTH ") + token);
+        EXPECT_EQ(q.frame(), "LATE");
+    }
 }
