@@ -1,0 +1,85 @@
+#include "widgets/lwButton.h"
+
+#include "widgets/misc.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+lwButton::lwButton(int cx, int cy, int w, int h)
+    : rect(centeredRect(cx, cy, w, h)), cx(cx), cy(cy)
+{
+}
+
+void lwButton::resize(int w, int h)
+{
+    rect = centeredRect(cx, cy, w, h);
+}
+
+void lwButton::setColor(QColor c)
+{
+    color = c;
+    gradient = false;
+}
+
+void lwButton::setColor(QColor top, QColor bottom)
+{
+    color = top;
+    color2 = bottom;
+    gradient = true;
+}
+
+void lwButton::setTextColor(QColor c)
+{
+    textColor = c;
+    hasTextColor = true;
+}
+
+void lwButton::setText(const char* s)
+{
+    text = QString::fromLatin1(s ? s : "");
+}
+
+void lwButton::setImage(int which, QPixmap* pixmap, int flags)
+{
+    if (!pixmap)
+        return;
+    QPixmap pic;
+    if (flags & 1) {
+        pic = pixmap->scaled(rect.width(), rect.height(), Qt::IgnoreAspectRatio,
+                             Qt::FastTransformation);
+    } else {
+        pic = *pixmap;
+        resize(pic.width(), pic.height());
+    }
+    (which == 0 ? image : image2) = pic;
+    hasImage = true;
+}
+
+void lwButton::draw(QPainter* p)
+{
+    if (hasImage) {
+        p->drawPixmap(rect.topLeft(), pictureChoice ? image2 : image);
+    } else {
+        if (gradient) {
+            QLinearGradient g(rect.left(), rect.top(), rect.left(), rect.bottom() + 1);
+            g.setColorAt(0, color);
+            g.setColorAt(1, color2);
+            p->setBrush(g);
+        } else {
+            p->setBrush(QBrush(color));
+        }
+        if (radius == 0)
+            p->drawRect(rect);
+        else
+            p->drawRoundedRect(QRectF(rect.left(), rect.top(), rect.width(), rect.height()),
+                               radius, radius);
+    }
+    if (!hasTextColor) {
+        p->drawText(rect, flags, text);
+        return;
+    }
+    QPen saved = p->pen();
+    p->setPen(QPen(textColor, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    p->drawText(rect, flags, text);
+    p->setPen(saved);
+}

@@ -1,0 +1,45 @@
+// Light-weight button: a plain record that its screen paints from its own
+// paintEvent and hit-tests in its own mousePressEvent (rect.contains).
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+class lwButton {
+public:
+    // Placed by its centre.
+    lwButton(int cx, int cy, int w, int h);
+
+    // New size around the same centre.
+    void resize(int w, int h);
+    // Plain fill.
+    void setColor(QColor c);
+    // Vertical gradient from top to bottom.
+    void setColor(QColor top, QColor bottom);
+    void setTextColor(QColor c);
+    void setText(const char* s);
+    // which 0 = first picture, else the second. flags bit 0 clear: take the
+    // picture as it is and fit the button around it; set: stretch the
+    // picture to the button.
+    void setImage(int which, QPixmap* pixmap, int flags);
+    // The owner sets pen (outline, default label colour) and font first.
+    void draw(QPainter* p);
+
+    QRect rect;
+    QString text;
+    QColor color{QStringLiteral("white")};
+    QColor color2;
+    QColor textColor;
+    bool gradient = false;
+    bool hasTextColor = false;
+    int flags = 0x1084;
+    int radius = 0;
+    int cx, cy;
+    int pictureChoice = 0;
+    QPixmap image, image2;
+    bool hasImage = false;
+};

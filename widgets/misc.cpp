@@ -1,0 +1,6 @@
+#include "widgets/misc.h"
+
+QRect centeredRect(int x, int y, int w, int h)
+{
+    return QRect(x - w / 2, y - h / 2, w, h);
+}
