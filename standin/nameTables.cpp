@@ -129,19 +129,33 @@ bool nameTables::formatSelected()
     return slot >= 0;
 }
 
+// Checks "old,new": old must be in the given table, new a well-formed name
+// that the family's table does not hold yet.
+nameTables::result nameTables::checkPair(const family& f, const char (&from)[40][20],
+                                         const std::string& args, int* slot, std::string* to,
+                                         std::string* why)
+{
+    std::string old;
+    if (!splitPair(args, &old, to))
+        return refuse(why, "expected two names");
+    *slot = find(from, old);
+    if (*slot < 0)
+        return refuse(why, "no such name: " + old);
+    if (!goodName(*to))
+        return refuse(why, "bad new name");
+    if (find(cf->*f.names, *to) >= 0)
+        return refuse(why, "name exists: " + *to);
+    return applied;
+}
+
 nameTables::result nameTables::copy(const family& f, bool fromPreset, const std::string& args,
                                     std::string* why)
 {
-    std::string from, to;
-    if (!splitPair(args, &from, &to))
-        return refuse(why, "expected two names");
-    int src = find(fromPreset ? cf->*f.presets : cf->*f.names, from);
-    if (src < 0)
-        return refuse(why, "no such name: " + from);
-    if (!goodName(to))
-        return refuse(why, "bad new name");
-    if (find(cf->*f.names, to) >= 0)
-        return refuse(why, "name exists: " + to);
+    std::string to;
+    int src;
+    result r = checkPair(f, fromPreset ? cf->*f.presets : cf->*f.names, args, &src, &to, why);
+    if (r != applied)
+        return r;
     int slot = freeSlot(cf->*f.names);
     if (slot < 0)
         return refuse(why, "table full");
@@ -153,16 +167,12 @@ nameTables::result nameTables::copy(const family& f, bool fromPreset, const std:
 
 nameTables::result nameTables::rename(const family& f, const std::string& args, std::string* why)
 {
-    std::string from, to;
-    if (!splitPair(args, &from, &to))
-        return refuse(why, "expected two names");
-    int slot = find(cf->*f.names, from);
-    if (slot < 0)
-        return refuse(why, "no such name: " + from);
-    if (!goodName(to))
-        return refuse(why, "bad new name");
-    if (find(cf->*f.names, to) >= 0)
-        return refuse(why, "name exists: " + to);
+    std::string to;
+    int slot;
+    result r = checkPair(f, cf->*f.names, args, &slot, &to, why);
+    if (r != applied)
+        return r;
+    std::string from = entry((cf->*f.names)[slot]);
     put((cf->*f.names)[slot], to);
     if (entry(cf->*f.now) == from)
         put(cf->*f.now, to);

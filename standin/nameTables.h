@@ -30,6 +30,8 @@ private:
     static const family families[];
     result select(const family& f, const std::string& name, std::string* why);
     result copy(const family& f, bool fromPreset, const std::string& args, std::string* why);
+    result checkPair(const family& f, const char (&from)[40][20], const std::string& args,
+                     int* slot, std::string* to, std::string* why);
     result rename(const family& f, const std::string& args, std::string* why);
     result remove(const family& f, const std::string& name, std::string* why);
     void renameFormatRefs(const std::string& from, const std::string& to);

@@ -57,10 +57,9 @@ bool hit(const std::unique_ptr<lwButton>& b, const QPoint& p)
 } // namespace
 
 kb::kb(int mode)
-    : keys((mode & LettersOnly) ? &alphaKeys : &fullKeys), mode(mode)
+    : zkInput(windowServer::instance()->topWindow()),
+      keys((mode & LettersOnly) ? &alphaKeys : &fullKeys), mode(mode)
 {
-    if (QWidget* top = windowServer::instance()->topWindow())
-        setParent(top, Qt::WindowFlags());
     setFixedSize(800, 420);
     move(0, 0);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
