@@ -5,7 +5,6 @@
 #include "widgets/lwButton.h"
 #include "widgets/themeColors.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 
 alertBox::alertBox(QWidget* parent) : overlayFrame(parent), panel(new lwButton(400, 200, 400, 120))
@@ -38,7 +37,6 @@ QString alertBox::text() const
 void alertBox::on(QString text)
 {
     emit _sigon(text);
-    QCoreApplication::processEvents();
 }
 
 void alertBox::on(const char* text)
@@ -66,14 +64,12 @@ void alertBox::_on(QString text)
 
 void alertBox::_off()
 {
-    QCoreApplication::processEvents();
     if (bootHold) {
         panel->text = tr("Please Wait...");
         bringUp();
         return;
     }
     setVisible(false);
-    QCoreApplication::processEvents();
     stopRaiseTimer();
 }
 

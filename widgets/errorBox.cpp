@@ -2,7 +2,6 @@
 
 #include "widgets/misc.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -29,7 +28,6 @@ QRect errorBox::dismissRect() const
 void errorBox::on(QString text, QColor fill, QColor textColour)
 {
     emit _sigon(text, fill, textColour);
-    QCoreApplication::processEvents();
 }
 
 void errorBox::on(const char* text, QColor fill, QColor textColour)
@@ -58,7 +56,6 @@ void errorBox::_on(QString message, QColor fill, QColor textColour)
 
 void errorBox::_off()
 {
-    QCoreApplication::processEvents();
     stopRaiseTimer();
     setVisible(false);
 }

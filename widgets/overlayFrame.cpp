@@ -3,7 +3,6 @@
 #include "core/zk.h"
 #include "core/zkKnob.h"
 
-#include <QCoreApplication>
 #include <QTimerEvent>
 
 overlayFrame::overlayFrame(QWidget* parent) : zkInput(parent)
@@ -40,8 +39,9 @@ void overlayFrame::bringUp()
 {
     raise();
     setVisible(true);
-    update();
-    QCoreApplication::processEvents();
+    // Painted at once, without running other queued work in the middle of
+    // the caller (that work may be the caller's own next request).
+    repaint();
 }
 
 void overlayFrame::restartRaiseTimer()

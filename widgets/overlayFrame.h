@@ -20,7 +20,7 @@ public:
     int raiseTimer() const { return timerId; }
 
 protected:
-    // Raise, show, ask for a repaint and paint at once.
+    // Raise, show and paint at once.
     void bringUp();
     // (Re)starts the one-second raise timer.
     void restartRaiseTimer();
