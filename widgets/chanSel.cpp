@@ -16,15 +16,22 @@ int bounded(int v, int hi)
     return std::clamp(v, 0, hi);
 }
 
-// Name of processing channel ch, empty when ch is outside the table.
-QString channelName(int ch)
+} // namespace
+
+QString chanSel::channelName(int ch)
 {
-    if (ch < 0 || ch >= int(std::size(cf->chanNames)))
+    if (!cf || ch < 0 || ch >= int(std::size(cf->chanNames)))
         return QString();
     return QString::fromLatin1(fieldText(cf->chanNames[ch]).c_str());
 }
 
-} // namespace
+QString chanSel::feedText(int out)
+{
+    if (!cf || out < 0 || out >= maxButtons)
+        return QString();
+    const char id = char(cf->mapIds[out] & 0xff);
+    return channelName(cf->mapChs[out]) + QLatin1Char('-') + (id ? QString(QLatin1Char(id)) : QString());
+}
 
 void chanSel::launch(chanSel** p, int marked, QWidget* parent)
 {
@@ -95,11 +102,7 @@ QString chanSel::label(int i) const
         return QString();
     if (!listsOutputs())
         return QStringLiteral("Chan %1\n%2").arg(i + 1).arg(channelName(i));
-    const char id = char(cf->mapIds[i] & 0xff);
-    return QStringLiteral("Chan %1\n%2-%3")
-        .arg(i + 1)
-        .arg(channelName(cf->mapChs[i]))
-        .arg(id ? QString(QLatin1Char(id)) : QString());
+    return QStringLiteral("Chan %1\n%2").arg(i + 1).arg(feedText(i));
 }
 
 const lwButton* chanSel::button(int i) const

@@ -26,6 +26,11 @@ public:
     explicit chanSel(QWidget* parent = nullptr);
     ~chanSel() override;
 
+    // Name of processing channel ch from the block; empty outside the table.
+    static QString channelName(int ch);
+    // What feeds output out: "<channel name>-<ID letter>".
+    static QString feedText(int out);
+
     // Buttons that can be seen and touched now.
     int shownCount() const;
     // Label of button i as painted now.

@@ -2,6 +2,7 @@
 
 #include "core/zk.h"
 #include "core/zkNet.h"
+#include "widgets/chanSel.h"
 #include "widgets/themeColors.h"
 
 #include <QLinearGradient>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 namespace {
 
@@ -29,13 +29,6 @@ void textAt(QPainter* p, int x, int y, const char* fmt, long v)
     char buf[32];
     snprintf(buf, sizeof buf, fmt, v);
     p->drawText(x, y, QString::fromLatin1(buf));
-}
-
-QString nameOf(int ch)
-{
-    if (ch < 0 || ch >= int(std::size(cf->chanNames)))
-        return QString();
-    return QString::fromLatin1(fieldText(cf->chanNames[ch]).c_str());
 }
 
 } // namespace
@@ -63,12 +56,8 @@ int vuBars::shownChannels(int* out) const
 QString vuBars::label(int i)
 {
     if (!cf->vuSourceLabels)
-        return QStringLiteral("%1\n%2").arg(i + 1).arg(nameOf(i));
-    const char id = char(cf->mapIds[i] & 0xff);
-    return QStringLiteral("%1\n%2-%3")
-        .arg(i + 1)
-        .arg(nameOf(cf->mapChs[i]))
-        .arg(id ? QString(QLatin1Char(id)) : QString());
+        return QStringLiteral("%1\n%2").arg(i + 1).arg(chanSel::channelName(i));
+    return QStringLiteral("%1\n%2").arg(i + 1).arg(chanSel::feedText(i));
 }
 
 void vuBars::draw(QPainter* p, QPaintEvent* e)
