@@ -86,7 +86,7 @@ TEST_F(Formats, LayoutByNumberOfNames)
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.names << " names");
         std::vector<std::pair<int, const char*>> e;
-        static char text[40][12];
+        static char text[40][16];
         for (int i = 0; i < r.names; ++i) {
             snprintf(text[i], sizeof text[i], "F%d", i);
             e.emplace_back(i, text[i]);
