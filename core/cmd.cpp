@@ -113,12 +113,13 @@ bool cmdMouseClick(zkCmd* cmd, const char* args)
     return false;
 }
 
-bool cmdKnobClick(zkCmd* cmd, const char* args)
+bool cmdKnobClick(zkCmd*, const char* args)
 {
     int n;
     if (sscanf(args, "%d", &n) == 1) {
         syslog(LOG_INFO, "TT %d: knobclick %d\n", clockStamp(), n);
-        cmd->knobStep(n);
+        if (knob)
+            knob->processKnob(n, 0);
     }
     return false;
 }
@@ -298,14 +299,6 @@ void zkCmd::mouse(int x, int y)
 void zkCmd::cmdScr(int on)
 {
     emit scr(on);
-}
-
-void zkCmd::knobStep(int n)
-{
-    if (knobSink)
-        knobSink(n);
-    else if (knob)
-        knob->processKnob(n, 0);
 }
 
 void zkCmd::mouseIn(int x, int y)

@@ -34,8 +34,6 @@ public:
     const cmdEntry* table = cmdList;
     // Format name seen at the last configuration change.
     std::string lastFormat;
-    // Where KNOBCLICK steps go; by default the knob hub.
-    std::function<void(int)> knobSink;
 
     // Parses and dispatches one inbound command line; receive thread.
     void processCommand(std::string line);
@@ -46,7 +44,6 @@ public:
     void changeScreen(int id);
     void mouse(int x, int y);
     void cmdScr(int on);
-    void knobStep(int n);
 
     // Runs fn on the thread of ctx: queued behind everything this thread
     // has emitted so far, or at once when called on that thread.

@@ -96,6 +96,12 @@ int zkNet::osSend(char* frame, int length)
     return writeLocked(frame, length) ? length : -1;
 }
 
+bool zkNet::connected()
+{
+    std::lock_guard<std::mutex> g(linkLock);
+    return sock >= 0;
+}
+
 // Opens a link from the next local port of the range and registers on it.
 // A port that cannot be bound is skipped; after one try at every port of
 // the range the send fails.
@@ -225,9 +231,7 @@ void zkNet::readKnob()
         int step = knobStep(bytes, int(n));
         if (step == 0)
             return;
-        if (knobSink)
-            knobSink(step);
-        else if (knob)
+        if (knob)
             knob->processKnob(step, 0);
         return;
     }

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,6 +38,9 @@ public:
     int send(std::string text);
     int osSend(char* frame, int length);
 
+    // True while a link to the engine is open.
+    bool connected();
+
     // Builds the outbound frame of a text into frame[frameSize].
     static void buildFrame(const std::string& text, char* frame);
 
@@ -47,9 +49,6 @@ public:
 
     // Sums a read of the knob FIFO into one signed 8-bit step.
     static int knobStep(const unsigned char* bytes, int n);
-
-    // Where knob steps of the FIFO go; by default the knob hub.
-    std::function<void(int)> knobSink;
 
     // Last local port bound (starts at 15000, so the first link uses 15001).
     int localPort = firstPort;

@@ -4,9 +4,12 @@
 #include "core/cmd.h"
 #include "core/windowServer.h"
 #include "core/zk.h"
+#include "core/zkInput.h"
+#include "core/zkKnob.h"
 #include "setup/setup.h"
 #include "widgets/alertBox.h"
 #include "widgets/errorBox.h"
+#include "dispatchRecorder.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -22,13 +25,20 @@ namespace {
 
 SharedConfig block;
 
+struct knobHolder : zkInput {
+    std::vector<int> got;
+    void knobEvent(int d) override { got.push_back(d); }
+};
+
 // Records every signal of the dispatcher in the order the GUI thread
-// receives them, and the knob steps handed on.
+// receives them, and the knob steps that reach the screen holding the knob.
 struct Dispatch : testing::Test {
     zkCmd cmd;
-    QObject gui;
-    std::vector<std::string> events;
-    std::vector<int> knobSteps;
+    dispatchRecorder recorder{&cmd};
+    std::vector<std::string>& events = recorder.events;
+    zkKnob hub;
+    knobHolder screen;
+    std::vector<int>& knobSteps = screen.got;
 
     void reset()
     {
@@ -46,21 +56,13 @@ struct Dispatch : testing::Test {
     {
         reset();
         cmdProc = &cmd;
-        cmd.knobSink = [this](int n) { knobSteps.push_back(n); };
-        auto note = [this](std::string what) { events.push_back(std::move(what)); };
-        QObject::connect(&cmd, &zkCmd::changed, &gui, [=] { note("changed"); });
-        QObject::connect(&cmd, &zkCmd::rtaChanged, &gui, [=] { note("rta"); });
-        QObject::connect(&cmd, &zkCmd::dfChanged, &gui, [=] { note("df"); });
-        QObject::connect(&cmd, &zkCmd::configChanged, &gui, [=] { note("config"); });
-        QObject::connect(&cmd, &zkCmd::setScreen, &gui, [=](int id) { note("screen " + std::to_string(id)); });
-        QObject::connect(&cmd, &zkCmd::scr, &gui, [=](int on) { note("scr " + std::to_string(on)); });
-        QObject::connect(&cmd, &zkCmd::mouseOut, &gui, [=](int x, int y) {
-            note("mouse " + std::to_string(x) + "," + std::to_string(y));
-        });
+        knob = &hub;
+        hub.grab(&screen);
     }
     void TearDown() override
     {
         cmdProc = nullptr;
+        knob = nullptr;
         delete alert;
         delete err;
         delete aut;
@@ -120,7 +122,7 @@ TEST_F(Dispatch, EachCommandHasItsEffectAndRefresh)
         {"MOUSECLICK 400 240", {"mouse 400,240"}, nullptr},
         {"MOUSECLICK 400", {}, nullptr},
         {"KNOBCLICK -3", {}, [this] { EXPECT_EQ(knobSteps, std::vector<int>{-3}); }},
-        {"KNOBCLICK 0", {}, [this] { EXPECT_EQ(knobSteps, std::vector<int>{0}); }},
+        {"KNOBCLICK 0", {}, [this] { EXPECT_TRUE(knobSteps.empty()); }},
         {"KNOBCLICK x", {}, [this] { EXPECT_TRUE(knobSteps.empty()); }},
         {"DIRACCOEF LIST a,b,c", {"df"}, [] { EXPECT_EQ(st.diracCoefs, (strings{"a", "b"})); }},
         {"DIRACCOEF LIST a,b,c,", {"df"}, [] { EXPECT_EQ(st.diracCoefs, (strings{"a", "b", "c"})); }},
@@ -180,7 +182,7 @@ TEST_F(Dispatch, ConfigurationWorkRunsBeforeTheRefresh)
 {
     aut = new automation;
     QThread* workThread = nullptr;
-    QObject::connect(&cmd, &zkCmd::configChanged, &gui, [&] { workThread = QThread::currentThread(); });
+    QObject::connect(&cmd, &zkCmd::configChanged, &recorder, [&] { workThread = QThread::currentThread(); });
     receive({"AUTCHANGED", "CONFIGCHANGED"});
     EXPECT_EQ(events, (strings{"config", "changed", "config", "changed"}));
     EXPECT_EQ(workThread, QThread::currentThread());
@@ -297,3 +299,10 @@ TEST(ScreenValid, SourcesAllowTheSourceBoundScreens)
         for (int source : {0, 1, 14, 99})
             EXPECT_NE(screenSetup::screenValid(id, source), 0) << id << " " << source;
 }
+
+TEST_F(Dispatch, HandOversKeepTheOrderOfTheLines)
+{
+    receive({"PROJ 1", "DIRACCOEF LIST a,", "SCR ON", "CONFIGCHANGED", "HDMISTATUS"});
+    EXPECT_EQ(events, (strings{"changed", "df", "scr 1", "changed", "config", "changed", "changed"}));
+}
+
