@@ -1,0 +1,16 @@
+// The manual automation screen (top screen 1). For now it keeps only its
+// navigation signal and the creation of the automation model when the
+// engine still holds old-style button names; its buttons come with the
+// automation screens.
+#pragma once
+
+#include <QWidget>
+
+class scAut : public QWidget {
+    Q_OBJECT
+public:
+    scAut();
+
+signals:
+    void cs(int id);
+};

@@ -1,0 +1,312 @@
+#include "cmd.h"
+
+#include "windowServer.h"
+#include "zk.h"
+#include "zkKnob.h"
+#include "automation/automation.h"
+#include "core/screenManager.h"
+#include "setup/setup.h"
+#include "widgets/alertBox.h"
+#include "widgets/errorBox.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <syslog.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int clockStamp()
+{
+    return int(timeMs() % 10000);
+}
+
+// Decimal value of a text; text that is no number gives 0, values beyond
+// the range of a word are held at its ends.
+int32_t decimal(const char* s)
+{
+    long v = strtol(s, nullptr, 10);
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    if (v < INT32_MIN)
+        return INT32_MIN;
+    return int32_t(v);
+}
+
+bool cmdAutIn(zkCmd*, const char* args)
+{
+    unsigned lo = 0, hi = 0;
+    int n = sscanf(args, "%*10x %*10x %*10x %10x %10x", &lo, &hi);
+    if (n >= 1)
+        st.autInLo = lo;
+    if (n >= 2)
+        st.autInHi = hi;
+    if (n == 2)
+        return true;
+    printf("cmdAutIn: parse error(n=%d)\n", n);
+    return false;
+}
+
+// "LIST a,b,c," : every name followed by a comma, in order.
+bool cmdDiracCoef(zkCmd* cmd, const char* args)
+{
+    if (!strstr(args, "LIST"))
+        return false;
+    char copy[zkCmd::maxLine + 1];
+    strnncpy(copy, args, zkCmd::maxLine);
+    size_t len = strlen(copy);
+    const char* p = copy + (len > 5 ? 5 : len);
+    std::vector<std::string> names;
+    for (const char* comma; (comma = strchr(p, ',')) != nullptr; p = comma + 1) {
+        names.emplace_back(p, size_t(comma - p));
+        printf("== %s\n", names.back().c_str());
+    }
+    // Screens read the list on the GUI thread: replace it there.
+    zkCmd::onThreadOf(cmd, [cmd, names = std::move(names)]() mutable {
+        st.diracCoefs = std::move(names);
+        emit cmd->dfChanged();
+    });
+    return false;
+}
+
+bool cmdConfigChanged(zkCmd* cmd, const char*)
+{
+    zkCmd::onThreadOf(cmd, [cmd] { cmd->emitConfigChanged(); });
+    return true;
+}
+
+bool cmdAutChanged(zkCmd* cmd, const char*)
+{
+    zkCmd::onThreadOf(cmd, [cmd] {
+        if (!aut)
+            return;
+        aut->loadAut();
+        cmd->emitConfigChanged();
+    });
+    return true;
+}
+
+bool cmdGui(zkCmd* cmd, const char* args)
+{
+    static const struct {
+        const char* arg;
+        int screen;
+    } screens[] = {{"EQ", 26}, {"BACK", 60}, {"LEVELS", 31}};
+    for (const auto& s : screens)
+        if (strcmp(args, s.arg) == 0)
+            cmd->changeScreen(s.screen);
+    return false;
+}
+
+bool cmdMouseClick(zkCmd* cmd, const char* args)
+{
+    int x, y;
+    if (sscanf(args, "%d %d", &x, &y) == 2) {
+        syslog(LOG_INFO, "TT %d: mouseclick %d,%d\n", clockStamp(), x, y);
+        cmd->mouse(x, y);
+    }
+    return false;
+}
+
+bool cmdKnobClick(zkCmd*, const char* args)
+{
+    int n;
+    if (sscanf(args, "%d", &n) == 1) {
+        syslog(LOG_INFO, "TT %d: knobclick %d\n", clockStamp(), n);
+        if (knob)
+            knob->processKnob(n, 0);
+    }
+    return false;
+}
+
+bool cmdLcdTest(zkCmd*, const char* args)
+{
+    if (sm) {
+        std::string arg(args);
+        zkCmd::onThreadOf(sm, [arg] { sm->lcdTest(arg); });
+    }
+    return false;
+}
+
+bool cmdSts(zkCmd*, const char* args)
+{
+    if (!alert)
+        return false;
+    if (strcmp(args, "READY") == 0)
+        zkCmd::onThreadOf(alert, [] {
+            alert->bootHold = 0;
+            alert->off();
+        });
+    else if (*args)
+        alert->on(args);
+    else
+        alert->off();
+    return false;
+}
+
+void showError(const char* args, QColor fill, QColor text)
+{
+    if (!err)
+        return;
+    if (*args)
+        err->on(args, fill, text);
+    else
+        err->off();
+}
+
+bool cmdErr(zkCmd*, const char* args)
+{
+    showError(args, QColor(Qt::red), QColor(Qt::yellow));
+    return false;
+}
+
+bool cmdWrn(zkCmd*, const char* args)
+{
+    showError(args, QColor("orange"), QColor(Qt::black));
+    return false;
+}
+
+bool cmdHdmiStatus(zkCmd*, const char*)
+{
+    return true;
+}
+
+bool cmdScr(zkCmd* cmd, const char* args)
+{
+    cmd->cmdScr(strcmp(args, "ON") == 0 ? 1 : 0);
+    return true;
+}
+
+} // namespace
+
+const cmdEntry cmdList[] = {
+    {"PROCDEFER", cmdEntry::number, &st.procDefer, nullptr},
+    {"AUTIN", cmdEntry::handler, nullptr, cmdAutIn},
+    {"DIRACCOEF", cmdEntry::handler, nullptr, cmdDiracCoef},
+    {"CONFIGCHANGED", cmdEntry::handler, nullptr, cmdConfigChanged},
+    {"AUTCHANGED", cmdEntry::handler, nullptr, cmdAutChanged},
+    {"GUI", cmdEntry::handler, nullptr, cmdGui},
+    {"MOUSECLICK", cmdEntry::handler, nullptr, cmdMouseClick},
+    {"KNOBCLICK", cmdEntry::handler, nullptr, cmdKnobClick},
+    {"LCDTEST", cmdEntry::handler, nullptr, cmdLcdTest},
+    {"STS", cmdEntry::handler, nullptr, cmdSts},
+    {"ERR", cmdEntry::handler, nullptr, cmdErr},
+    {"WRN", cmdEntry::handler, nullptr, cmdWrn},
+    {"PROJ", cmdEntry::number, &st.projIn, nullptr},
+    {"HDMISTATUS", cmdEntry::handler, nullptr, cmdHdmiStatus},
+    {"SCR", cmdEntry::handler, nullptr, cmdScr},
+    {nullptr, cmdEntry::text, nullptr, nullptr},
+};
+
+zkCmd::zkCmd()
+{
+    connect(this, &zkCmd::mouseOut, this, &zkCmd::mouseIn);
+}
+
+void zkCmd::onThreadOf(QObject* ctx, std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(ctx, std::move(fn), Qt::AutoConnection);
+}
+
+void zkCmd::processCommand(std::string line)
+{
+    char buf[maxLine + 1];
+    strnncpy(buf, line.c_str(), maxLine);
+    char* args = strchr(buf, ' ');
+    if (args)
+        *args++ = 0;
+    else
+        args = buf + strlen(buf);
+
+    const cmdEntry* e = table;
+    while (e && e->name && strcmp(e->name, buf) != 0)
+        ++e;
+    if (!e || !e->name)
+        return;
+
+    bool refresh = true;
+    switch (e->type) {
+    case cmdEntry::number:
+        *static_cast<int32_t*>(e->target) = decimal(args);
+        break;
+    case cmdEntry::text:
+        *static_cast<std::string*>(e->target) = args;
+        break;
+    case cmdEntry::handler:
+        refresh = e->call(this, args);
+        break;
+    default:
+        break;
+    }
+    if (refresh && st.procDefer == 0)
+        emit changed();
+}
+
+void zkCmd::processRtaData(int*)
+{
+    emit rtaChanged();
+}
+
+void zkCmd::emitConfigChanged()
+{
+    emit configChanged();
+    if (!cf)
+        return;
+
+    int fire = cf->fireAlert;
+    if (fire != lastFire) {
+        if (alert) {
+            if (fire == 0)
+                alert->off();
+            else
+                alert->on(QCoreApplication::translate("zkCmd",
+                    "Fire Alert Mode Activated.\nZK47 has been disabled.\n"
+                    "ZK47 must be restarted from the rear panel power switch to reactivate."));
+        }
+        lastFire = fire;
+    }
+
+    std::string format = fieldText(cf->format);
+    if (format == lastFormat)
+        return;
+    lastFormat = format;
+    int id = sm ? sm->currentSetup() : -1;
+    int valid = screenSetup::screenValid(id, cf->source);
+    printf("             screenValid %d\n", valid);
+    if (!valid) {
+        if (sm)
+            sm->clearBackupList();
+        emit setScreen(cf->navMode ? 46 : 18);
+    }
+}
+
+void zkCmd::changeScreen(int id)
+{
+    printf("emit setScreen(%d)\n", id);
+    emit setScreen(id);
+}
+
+void zkCmd::mouse(int x, int y)
+{
+    emit mouseOut(x, y);
+}
+
+void zkCmd::cmdScr(int on)
+{
+    emit scr(on);
+}
+
+void zkCmd::mouseIn(int x, int y)
+{
+    windowServer::instance()->injectTap(x, y);
+}
+
+void zkCmd::emitChanged()
+{
+    emit changed();
+}
