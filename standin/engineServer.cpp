@@ -1,0 +1,529 @@
+#include "engineServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/msg.h>
+#include <sys/shm.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace standin {
+
+namespace {
+
+constexpr int blockKey = 42528;
+constexpr int queueKey = 42529;
+constexpr int linkPort = 14500;
+constexpr int firstPanelPort = 15000;
+constexpr int lastPanelPort = 15009;
+constexpr int ipcMode = 0660;
+constexpr size_t maxConnections = 16;
+constexpr size_t maxBacklog = 1 << 20;    // unsent bytes before a peer is dropped
+constexpr int queuePollMs = 5;
+constexpr int rtaPeriodMs = 100;
+
+volatile sig_atomic_t stopRequested = 0;
+
+struct queueMsg {
+    long mtype;
+    char mtext[2048];
+};
+
+std::string firstWord(const std::string& s)
+{
+    return s.substr(0, s.find(' '));
+}
+
+std::string afterFirstWord(const std::string& s)
+{
+    size_t blank = s.find(' ');
+    return blank == std::string::npos ? std::string() : s.substr(blank + 1);
+}
+
+bool parseHexBytes(const std::string& s, std::string* out)
+{
+    std::string digits;
+    for (char c : s) {
+        if (c == ' ' || c == ',')
+            continue;
+        if (!isxdigit(static_cast<unsigned char>(c)))
+            return false;
+        digits += c;
+    }
+    if (digits.size() % 2)
+        return false;
+    for (size_t i = 0; i < digits.size(); i += 2)
+        out->push_back(char(strtol(digits.substr(i, 2).c_str(), nullptr, 16)));
+    return true;
+}
+
+bool parseInt(const std::string& s, int base, long* v)
+{
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    *v = strtol(s.c_str(), &end, base);
+    return errno == 0 && *end == 0;
+}
+
+} // namespace
+
+engineServer::engineServer(serverOptions options) : opt(std::move(options)) {}
+
+engineServer::~engineServer()
+{
+    for (connection& c : conns)
+        closeClient(c);
+    if (listenFd >= 0)
+        close(listenFd);
+    if (cf)
+        shmdt(cf);
+}
+
+void engineServer::requestStop()
+{
+    stopRequested = 1;
+}
+
+int engineServer::run()
+{
+    if (!setUp())
+        return 1;
+    printf("standin: ready\n");
+    fflush(stdout);
+    loop();
+    printf("standin: quit\n");
+    fflush(stdout);
+    return 0;
+}
+
+bool engineServer::setUp()
+{
+    std::string why;
+    if (!log.open(opt.logPath, &why)) {
+        fprintf(stderr, "standin: log %s\n", why.c_str());
+        return false;
+    }
+    std::string path = opt.authPath.empty() ? authToken::defaultPath() : opt.authPath;
+    if (!token.load(path, &why))
+        printf("standin: no valid token (%s): every connection is refused\n", why.c_str());
+    if (!attachBlock() || !openQueue() || !listenTcp())
+        return false;
+    tables = std::make_unique<nameTables>(cf);
+    unit = std::make_unique<unitModel>(cf);
+    cf->mgrRdy = 0;
+    unit->fill(*tables);
+    unit->setPasswords(opt.setupPassword, opt.opPassword);
+    cf->mgrRdy = opt.notReady ? 0 : 1;
+    return true;
+}
+
+bool engineServer::attachBlock()
+{
+    int id = shmget(blockKey, shmSize, IPC_CREAT | ipcMode);
+    void* p = id < 0 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
+    if (p == reinterpret_cast<void*>(-1)) {
+        fprintf(stderr, "standin: shared block %d: %s\n", blockKey, strerror(errno));
+        return false;
+    }
+    cf = static_cast<SharedConfig*>(p);
+    return true;
+}
+
+bool engineServer::openQueue()
+{
+    queueId = msgget(queueKey, IPC_CREAT | ipcMode);
+    if (queueId < 0)
+        fprintf(stderr, "standin: queue %d: %s\n", queueKey, strerror(errno));
+    return queueId >= 0;
+}
+
+bool engineServer::listenTcp()
+{
+    listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    int one = 1;
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(linkPort);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (listenFd < 0 || setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+        bind(listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listenFd, 8) != 0) {
+        fprintf(stderr, "standin: listen 127.0.0.1:%d: %s\n", linkPort, strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void engineServer::loop()
+{
+    while (!quit && !stopRequested) {
+        std::vector<pollfd> fds;
+        fds.push_back({listenFd, POLLIN, 0});
+        fds.push_back({stdinOpen ? 0 : -1, POLLIN, 0});
+        for (connection& c : conns)
+            fds.push_back({c.fd, short(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+        int n = poll(fds.data(), fds.size(), queuePollMs);
+        drainQueue();
+        if (n > 0) {
+            if (fds[0].revents & POLLIN)
+                acceptClient();
+            if (fds[1].revents)
+                readStdin();
+            size_t i = 2;
+            for (connection& c : conns) {
+                if (i >= fds.size() || fds[i].fd != c.fd)
+                    break;  // the list changed under this round; the next poll sees it
+                short r = fds[i++].revents;
+                if (c.fd >= 0 && (r & (POLLIN | POLLHUP | POLLERR)))
+                    readClient(c);
+                if (c.fd >= 0 && (r & POLLOUT))
+                    flushClient(c);
+            }
+        }
+        conns.remove_if([](const connection& c) { return c.fd < 0; });
+        runTimers();
+    }
+}
+
+void engineServer::drainQueue()
+{
+    queueMsg m;
+    for (;;) {
+        // MSG_NOERROR: an oversized message is cut instead of blocking the queue.
+        ssize_t n = msgrcv(queueId, &m, sizeof m.mtext, 0, IPC_NOWAIT | MSG_NOERROR);
+        if (n < 0) {
+            if (errno == EIDRM || errno == EINVAL) {
+                printf("standin: queue gone, opening it again\n");
+                openQueue();
+            }
+            return;
+        }
+        std::string text(m.mtext, strnlen(m.mtext, size_t(n)));
+        log.record("q", -1, text);
+        onQueueText(text);
+    }
+}
+
+void engineServer::acceptClient()
+{
+    sockaddr_in peer = {};
+    socklen_t len = sizeof peer;
+    int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0)
+        return;
+    int port = ntohs(peer.sin_port);
+    const char* why = nullptr;
+    if (peer.sin_family != AF_INET || ntohl(peer.sin_addr.s_addr) >> 24 != 127)
+        why = "not a local peer";
+    else if (port < firstPanelPort || port > lastPanelPort)
+        why = "local port outside 15000..15009";
+    else if (!token.valid())
+        why = "no valid token";
+    else if (conns.size() >= maxConnections)
+        why = "too many connections";
+    if (why) {
+        printf("standin: refused connection from port %d: %s\n", port, why);
+        fflush(stdout);
+        close(fd);
+        return;
+    }
+    connection c;
+    c.fd = fd;
+    c.port = port;
+    c.id = nextConnId++;
+    conns.push_back(std::move(c));
+}
+
+void engineServer::readClient(connection& c)
+{
+    char buf[4096];
+    ssize_t n = read(c.fd, buf, sizeof buf);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0) {
+        closeClient(c);
+        return;
+    }
+    std::vector<linkFrame> frames;
+    bool ok = c.codec.feed(buf, size_t(n), frames);
+    for (const linkFrame& f : frames)
+        if (c.fd >= 0)
+            onFrame(c, f);
+    if (!ok && c.fd >= 0) {
+        printf("standin: framing error from port %d, closing\n", c.port);
+        fflush(stdout);
+        closeClient(c);
+    }
+}
+
+void engineServer::flushClient(connection& c)
+{
+    while (!c.out.empty()) {
+        ssize_t n = send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno != EAGAIN && errno != EINTR)
+                closeClient(c);
+            return;
+        }
+        c.out.erase(0, size_t(n));
+    }
+}
+
+void engineServer::closeClient(connection& c)
+{
+    if (c.fd >= 0)
+        close(c.fd);
+    c.fd = -1;
+    c.stage = 0;
+}
+
+void engineServer::refuse(connection& c, const std::string& why)
+{
+    printf("standin: refused port %d: %s\n", c.port, why.c_str());
+    fflush(stdout);
+    closeClient(c);
+}
+
+void engineServer::onFrame(connection& c, const linkFrame& f)
+{
+    std::string text = f.isText() ? f.text : "<frame type " + std::to_string(f.type) + ">";
+    log.record("tcp", c.port, text);
+    if (c.stage == 0) {
+        if (f.isText() && text == "*REG UPD")
+            c.stage = 1;
+        else
+            refuse(c, "first frame is not *REG UPD");
+    } else if (c.stage == 1) {
+        if (f.isText() && firstWord(text) == "_AUTH" && token.matches(afterFirstWord(text)))
+            onRegistered(c);
+        else
+            refuse(c, "wrong or missing _AUTH");
+    } else if (f.isText()) {
+        onLinkText(c, text);
+    }
+}
+
+// The panel clears the fader and the channel names when it starts; the
+// engine writes them again once the panel has registered.
+void engineServer::onRegistered(connection& c)
+{
+    c.stage = 2;
+    unit->rewritePanelFields();
+    sendTo(c, frameCodec::encodeText("STS READY"));
+}
+
+void engineServer::onLinkText(connection& c, const std::string& text)
+{
+    std::string verb = firstWord(text);
+    std::string args = afterFirstWord(text);
+    if (text == "*REG RTA") {
+        c.rta = true;
+    } else if (text == "*UNREG RTA") {
+        c.rta = false;
+    } else if (verb == "_PWSETUP") {
+        unit->setSetupPassword(args);
+    } else if (verb == "_PWOP") {
+        unit->setOpPassword(args);
+    } else if (verb == "AUTOUT") {
+        long v;
+        if (parseInt(args, 16, &v))
+            autOut = uint32_t(v);
+    } else if (verb == "DIRACCOEF" && firstWord(args) == "DELETE") {
+        std::string name = afterFirstWord(args);
+        diracSets.erase(std::remove(diracSets.begin(), diracSets.end(), name), diracSets.end());
+    } else if (isRequest(text)) {
+        request(text, c.id);
+    } else {
+        std::string why;
+        nameTables::result r = tables->apply(verb, args, &why);
+        if (r == nameTables::applied) {
+            configChanged();
+        } else if (r == nameTables::refused) {
+            printf("standin: refused %s: %s\n", verb.c_str(), why.c_str());
+            fflush(stdout);
+        }
+    }
+}
+
+void engineServer::onQueueText(const std::string& text)
+{
+    if (isRequest(text)) {
+        request(text, 0);
+    } else if (text == "^FORMAT") {
+        if (tables->formatSelected())
+            configChanged();
+    } else if (text == "^PROFILE" || text == "^EQSET") {
+        configChanged();
+    } else if (text == "^FADER") {
+        unit->keepFader();
+    } else if (text == "^CHANNAMES") {
+        unit->keepChannelNames();
+    } else if (text == "^POWER 0" || text == "^POWER 1") {
+        cf->power = text.back() - '0';
+    }
+}
+
+bool engineServer::isRequest(const std::string& text) const
+{
+    return unitModel::answersInBlock(text) || text == "AUTIN" || text == "DIRACCOEF LIST";
+}
+
+// What "hold" and "delay" name: the request as sent, or its first word.
+std::string engineServer::replyTarget(const std::string& text) const
+{
+    if (delays.count(text))
+        return text;
+    return firstWord(text);
+}
+
+void engineServer::request(const std::string& text, uint64_t connId)
+{
+    auto it = delays.find(replyTarget(text));
+    if (it == delays.end()) {
+        answerNow(text, connId);
+    } else if (it->second >= 0) {
+        pending.push_back({engineLog::nowMs() + it->second, text, connId});
+    }
+}
+
+void engineServer::answerNow(const std::string& text, uint64_t connId)
+{
+    if (unit->answer(text))
+        return;
+    connection* c = byId(connId);
+    if (!c)
+        return;
+    char line[128];
+    if (text == "AUTIN") {
+        snprintf(line, sizeof line, "AUTIN 0 0 0 %x %x", autOut & 0xffff, (autOut >> 16) & 0xffff);
+        sendTo(*c, frameCodec::encodeText(line));
+    } else if (text == "DIRACCOEF LIST") {
+        std::string list = "DIRACCOEF LIST ";
+        for (const std::string& name : diracSets)
+            list += name + ",";
+        sendTo(*c, frameCodec::encodeText(list));
+    }
+}
+
+void engineServer::configChanged()
+{
+    broadcast(frameCodec::encodeText("CONFIGCHANGED"));
+}
+
+engineServer::connection* engineServer::byId(uint64_t id)
+{
+    for (connection& c : conns)
+        if (c.id == id && c.fd >= 0)
+            return &c;
+    return nullptr;
+}
+
+void engineServer::sendTo(connection& c, const std::string& frame)
+{
+    if (c.fd < 0)
+        return;
+    c.out += frame;
+    flushClient(c);
+    if (c.fd >= 0 && c.out.size() > maxBacklog) {
+        printf("standin: port %d does not read, closing\n", c.port);
+        closeClient(c);
+    }
+}
+
+void engineServer::broadcast(const std::string& frame, bool rtaOnly)
+{
+    for (connection& c : conns)
+        if (c.stage == 2 && (!rtaOnly || c.rta))
+            sendTo(c, frame);
+}
+
+void engineServer::runTimers()
+{
+    int64_t now = engineLog::nowMs();
+    std::vector<pendingAnswer> due;
+    auto split = std::stable_partition(pending.begin(), pending.end(),
+                                       [now](const pendingAnswer& p) { return p.due > now; });
+    due.assign(split, pending.end());
+    pending.erase(split, pending.end());
+    for (const pendingAnswer& p : due)
+        answerNow(p.request, p.connId);
+
+    bool anyRta = std::any_of(conns.begin(), conns.end(),
+                              [](const connection& c) { return c.stage == 2 && c.rta; });
+    if (anyRta && now >= nextRta) {
+        nextRta = now + rtaPeriodMs;
+        unit->stepRta();
+        broadcast(frameCodec::encodeRta(cf->rtaBands, 31), true);
+    }
+}
+
+void engineServer::readStdin()
+{
+    char buf[1024];
+    ssize_t n = read(0, buf, sizeof buf);
+    if (n <= 0) {
+        stdinOpen = false;
+        return;
+    }
+    stdinBuf.append(buf, size_t(n));
+    size_t nl;
+    while ((nl = stdinBuf.find('\n')) != std::string::npos) {
+        std::string line = stdinBuf.substr(0, nl);
+        stdinBuf.erase(0, nl + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string why;
+        if (!control(line, &why))
+            printf("standin: bad command \"%s\": %s\n", line.c_str(), why.c_str());
+        printf("standin: done %u\n", ++controlCount);
+        fflush(stdout);
+    }
+}
+
+bool engineServer::control(const std::string& line, std::string* why)
+{
+    std::string cmd = firstWord(line);
+    std::string arg = afterFirstWord(line);
+    long v = 0;
+    if (cmd == "send") {
+        broadcast(frameCodec::encodeText(arg));
+    } else if (cmd == "send0") {
+        broadcast(frameCodec::encodeLongText(arg));
+    } else if (cmd == "raw") {
+        std::string bytes;
+        if (!parseHexBytes(arg, &bytes))
+            return *why = "expected hexadecimal bytes", false;
+        broadcast(bytes);
+    } else if (cmd == "rta") {
+        unit->stepRta();
+        broadcast(frameCodec::encodeRta(cf->rtaBands, 31));
+    } else if (cmd == "close") {
+        for (connection& c : conns)
+            closeClient(c);
+    } else if (cmd == "hold" && !arg.empty()) {
+        delays[arg] = -1;
+    } else if (cmd == "delay" && parseInt(afterFirstWord(arg), 10, &v) && v >= 0) {
+        delays[firstWord(arg)] = int(std::min(v, 600000L));
+    } else if (cmd == "answer" && !arg.empty()) {
+        delays.erase(arg);
+    } else if ((cmd == "ready" || cmd == "power") && (arg == "0" || arg == "1")) {
+        (cmd == "ready" ? cf->mgrRdy : cf->power) = arg == "1";
+    } else if (cmd == "quit") {
+        quit = true;
+    } else if (!line.empty()) {
+        return *why = "unknown or incomplete", false;
+    }
+    return true;
+}
+
+} // namespace standin

@@ -1,0 +1,103 @@
+// The stand-in engine's process: owns the shared block, drains the notice
+// queue, serves the panel's TCP link and takes scripting lines on stdin.
+// Everything runs on one thread around one poll loop.
+#pragma once
+
+#include "authToken.h"
+#include "engineLog.h"
+#include "frameCodec.h"
+#include "nameTables.h"
+#include "unitModel.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct serverOptions {
+    std::string logPath = "/tmp/zkmgr.log";
+    std::string authPath;           // empty: authToken::defaultPath()
+    bool notReady = false;          // mgrRdy stays 0 until "ready 1"
+    std::string setupPassword = "-";
+    std::string opPassword = "-";
+};
+
+class engineServer {
+public:
+    explicit engineServer(serverOptions options);
+    ~engineServer();
+    // Returns the exit status: 0 after "quit" or a stop signal, 1 when the
+    // block, the queue or the listening socket cannot be had.
+    int run();
+    // Safe to call from a signal handler.
+    static void requestStop();
+
+private:
+    struct connection {
+        int fd = -1;
+        int port = 0;
+        int stage = 0;          // 0: wants "*REG UPD", 1: wants "_AUTH", 2: registered
+        bool rta = false;
+        uint64_t id = 0;
+        frameCodec codec;
+        std::string out;
+    };
+    struct pendingAnswer {
+        int64_t due;
+        std::string request;
+        uint64_t connId;
+    };
+
+    bool setUp();
+    bool attachBlock();
+    bool openQueue();
+    bool listenTcp();
+    void loop();
+    void drainQueue();
+    void acceptClient();
+    void readClient(connection& c);
+    void flushClient(connection& c);
+    void closeClient(connection& c);
+    void refuse(connection& c, const std::string& why);
+    void onFrame(connection& c, const linkFrame& f);
+    void onRegistered(connection& c);
+    void onLinkText(connection& c, const std::string& text);
+    void onQueueText(const std::string& text);
+    bool isRequest(const std::string& text) const;
+    void request(const std::string& text, uint64_t connId);
+    void answerNow(const std::string& text, uint64_t connId);
+    void configChanged();
+    void sendTo(connection& c, const std::string& frame);
+    void broadcast(const std::string& frame, bool rtaOnly = false);
+    connection* byId(uint64_t id);
+    void readStdin();
+    bool control(const std::string& line, std::string* why);
+    void runTimers();
+    std::string replyTarget(const std::string& text) const;
+
+    serverOptions opt;
+    SharedConfig* cf = nullptr;
+    std::unique_ptr<nameTables> tables;
+    std::unique_ptr<unitModel> unit;
+    authToken token;
+    engineLog log;
+    int queueId = -1;
+    int listenFd = -1;
+    bool stdinOpen = true;
+    std::string stdinBuf;
+    unsigned controlCount = 0;
+    std::list<connection> conns;
+    uint64_t nextConnId = 1;
+    std::map<std::string, int> delays;      // request -> ms; -1 = held
+    std::vector<pendingAnswer> pending;
+    int64_t nextRta = 0;
+    uint32_t autOut = 0;
+    std::vector<std::string> diracSets = {"Room A", "Room B", "Flat"};
+    bool quit = false;
+};
+
+} // namespace standin

@@ -1,0 +1,65 @@
+// The unit the stand-in plays: fills the shared block with a plausible
+// 16-channel processor and answers the requests that the panel reads back
+// from the block (meters, azimuth scope, HDMI status and EDID, network
+// counters, optical levels, serial number, passwords), each with its reply
+// flag set last.
+#pragma once
+
+#include "core/sharedConfig.h"
+
+#include <cstdint>
+#include <string>
+
+namespace standin {
+
+class nameTables;
+
+class unitModel {
+public:
+    explicit unitModel(SharedConfig* block) : cf(block) {}
+
+    // Fills the whole unit; the ready word is left to the caller.
+    void fill(nameTables& tables);
+
+    // Settings the engine keeps for itself.
+    void setPasswords(const std::string& setup, const std::string& op);
+    void setSetupPassword(const std::string& pw);
+    void setOpPassword(const std::string& pw);
+    void keepFader();           // the panel changed cf.fader ("^FADER")
+    void keepChannelNames();    // the panel changed cf.chanNames ("^CHANNAMES")
+
+    // Writes back what the panel clears in the block when it starts.
+    void rewritePanelFields();
+
+    // True for the requests answered in the block.
+    static bool answersInBlock(const std::string& request);
+    // Fills the answer of one request and then its reply flag.
+    bool answer(const std::string& request);
+
+    // Moves the analyser bands and the overall level.
+    void stepRta();
+
+    // Where "^HDMIEDID" writes the EDID text.
+    void setEdidPath(const std::string& path) { edidPath = path; }
+
+private:
+    void fillNames(nameTables& tables);
+    void fillBoards();
+    void fillStatus();
+    void readVu();
+    void readAz();
+    void readHdmi();
+    bool writeEdid();
+    void readNetStats();
+    static void setFlag(int32_t& flag);
+
+    SharedConfig* cf;
+    std::string setupPw = "-";
+    std::string opPw = "-";
+    int32_t fader = 70;
+    char chanNames[16][20] = {};
+    std::string edidPath = "/tmp/edid.txt";
+    unsigned step = 0;
+};
+
+} // namespace standin
