@@ -392,6 +392,68 @@ TEST_F(MainScreen, KnobMovesTheFaderThroughThePanel)
     EXPECT_EQ(r.got("q"), (std::vector<std::string>{"_MUTED 0", "^FADER"}));
 }
 
+// Pixels close to a colour inside a rectangle (glyph cores are pure).
+int pixelsOf(const QImage& img, const QRect& r, QColor c)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+                    std::abs(p.blue() - c.blue()) < 40)
+                ++n;
+        }
+    return n;
+}
+
+TEST_F(MainScreen, StatusCellsFollowTheInputAndRoomCorrectionRules)
+{
+    build();
+    const QRect status(QPoint(560, 4), QPoint(649, 20)), line(QPoint(470, 34), QPoint(649, 50));
+    const QRect dirac(QPoint(380, 19), QPoint(469, 51));
+    enum { R = 1, Y = 2, G = 4, C = 8 };
+    struct {
+        int digital, source, lock, audio, micPower, rtaMic, enable, direct, model;
+        int statusPens;              // R, Y, G, C bits of the pens in the cell
+        bool inputLine;
+        Qt::GlobalColor diracPen;    // Qt::black: nothing in the cell
+    } cases[] = {
+        {1, 14, 0, 1, 0, 0, 1, 0, 0, R, false, Qt::green},       // Dig NoLock
+        {1, 14, 1, 0, 0, 0, 0, 0, 0, Y, false, Qt::yellow},      // No Audio, Off
+        {1, 14, 1, 1, 0, 0, 1, 1, 0, G, true, Qt::red},          // Dig Lock, Direct Mode
+        {1, 12, 1, 0, 0, 0, 1, 0, 0, G, true, Qt::green},
+        {1, 6, 1, 0, 0, 0, 1, 0, 22, G, false, Qt::black},       // no Dirac on model 22
+        {0, 5, 0, 0, 0, 0, 1, 0, 0, C, false, Qt::green},        // Projector
+        {0, 5, 0, 0, 0, 1, 1, 0, 0, R | C, false, Qt::green},    // MICPWR over it
+        {0, 3, 0, 0, 1, 0, 1, 0, 0, R, false, Qt::green},
+        {0, 1, 0, 0, 1, 0, 1, 0, 0, 0, false, Qt::green},        // empty cell
+    };
+    const Qt::GlobalColor pens[] = {Qt::red, Qt::yellow, Qt::green, Qt::cyan};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "source " << c.source << " digital " << c.digital
+                                        << " lock " << c.lock << " model " << c.model);
+        cf->digitalSource = c.digital;
+        cf->source = c.source;
+        cf->digLock = c.lock;
+        cf->hdmiAudioPresent = c.audio;
+        cf->micPower = c.micPower;
+        cf->rtaMicPower = c.rtaMic;
+        cf->diracEnable = c.enable;
+        cf->directModeActive = c.direct;
+        cf->modelCode = c.model;
+        cf->diracVersion = 2;
+        strcpy(cf->diracCoef, "3x");
+        QImage shot = s->grab().toImage();
+        for (int k = 0; k < 4; ++k) {
+            const Qt::GlobalColor pen = pens[k];
+            EXPECT_EQ(pixelsOf(shot, status, pen) > 3, (c.statusPens >> k) & 1) << QColor(pen).name().toStdString();
+            EXPECT_EQ(pixelsOf(shot, dirac, pen) > 3, pen == c.diracPen) << QColor(pen).name().toStdString();
+        }
+        EXPECT_EQ(pixelsOf(shot, line, Qt::cyan) > 3, c.inputLine);
+    }
+    gallery::save(s->grab().toImage(), "main-status-empty");
+}
+
 // ---- pictures ----
 
 struct picState {
@@ -407,6 +469,7 @@ TEST_F(MainScreen, Pictures)
         cf->muted = 0;
         cf->systemOk = 1;
         cf->devMachine = 0;
+        cf->enableFmtPopup = 0;
         cf->fader = 70;
         strcpy(cf->format, "Fmt2");
         strcpy(cf->screenName, "Auditorium 7");
