@@ -14,6 +14,9 @@ namespace {
 
 SharedConfig* makeBlock(size_t size = shmSize)
 {
+    int old = shmget(shmKey, 0, 0);
+    if (old >= 0)
+        shmctl(old, IPC_RMID, nullptr);
     int id = shmget(shmKey, size, IPC_CREAT | 0660);
     EXPECT_GE(id, 0);
     auto* p = static_cast<SharedConfig*>(shmat(id, nullptr, 0));

@@ -79,7 +79,7 @@ void lwButton::draw(QPainter* p)
         return;
     }
     QPen saved = p->pen();
-    p->setPen(QPen(textColor, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    p->setPen(plainPen(textColor, 1));
     p->drawText(rect, flags, text);
     p->setPen(saved);
 }

@@ -1,5 +1,7 @@
 #include "widgets/zkCombo.h"
 
+#include "widgets/misc.h"
+
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -104,21 +106,16 @@ int zkCombo::getValue(unsigned int i) const
     return i < count() ? items[i].value : -1;
 }
 
-static QPen blackPen(int width)
-{
-    return QPen(Qt::black, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-}
-
 void zkCombo::drawScrollBar(QPainter* p)
 {
     int h = box.height();
     int dx = box.right() - 39;
     int dy = box.top() + dropRect.height() / 2 + 5;
-    p->setPen(blackPen(2));
+    p->setPen(plainPen(Qt::black, 2));
     p->drawEllipse(QRect(QPoint(dx + 11, dy + 2), QPoint(dx + 25, dy + 16)));
     p->drawEllipse(QRect(QPoint(dx + 20, dy + 12), QPoint(dx + 22, dy + 14)));
 
-    p->setPen(blackPen(1));
+    p->setPen(plainPen(Qt::black, 1));
     float span = float(rows) * float(h);
     int thumbLen = int(span * float(rows) / float(count()));
     int offset = int((span - float(thumbLen)) * float(top) / float(count() - rows));
@@ -133,7 +130,7 @@ void zkCombo::drawScrollBar(QPainter* p)
 void zkCombo::draw(QPainter* p)
 {
     QPen saved = p->pen();
-    p->setPen(blackPen(1));
+    p->setPen(plainPen(Qt::black, 1));
     p->setBrush(QBrush(Qt::gray));
     int h = box.height();
 
@@ -144,7 +141,7 @@ void zkCombo::draw(QPainter* p)
             p->drawText(box.translated(0, int(i + 1) * h), 0x84, items[top + i].name);
         if (rows < count())
             drawScrollBar(p);
-        p->setPen(blackPen(1));
+        p->setPen(plainPen(Qt::black, 1));
     }
 
     p->setBrush(grad);
@@ -152,7 +149,7 @@ void zkCombo::draw(QPainter* p)
     int sx = box.left() + textRect.width();
     p->drawLine(sx, box.top(), sx, box.top() + h);
 
-    p->setPen(blackPen(2));
+    p->setPen(plainPen(Qt::black, 2));
     int aw = 15, cy = box.top() + h / 2;
     p->drawLine(sx + 4, cy - 3, sx + 7, cy + 3);
     p->drawLine(sx + aw - 4, cy - 3, sx + 7, cy + 3);

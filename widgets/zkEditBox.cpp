@@ -1,5 +1,7 @@
 #include "widgets/zkEditBox.h"
 
+#include "widgets/misc.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <algorithm>
@@ -73,7 +75,7 @@ void zkEditBox::draw(QPainter* p, int masked)
         p->drawText(r, 0x20, QString::fromLatin1(shown[i].c_str()));
     }
 
-    p->setPen(QPen(Qt::red, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    p->setPen(plainPen(Qt::red, 2));
     p->drawLine(cx - s, y + lineSpacing * L + 11, cx - s, y + lineSpacing * (L + 1) + 11);
     p->restore();
 }

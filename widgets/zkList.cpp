@@ -1,5 +1,7 @@
 #include "widgets/zkList.h"
 
+#include "widgets/misc.h"
+
 #include <QPainter>
 #include <cstdio>
 
@@ -120,11 +122,6 @@ void zkList::keepCurrentVisible()
     }
 }
 
-static QPen blackPen(int width)
-{
-    return QPen(Qt::black, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-}
-
 // Returns the right edge of the row area.
 int zkList::drawScrollBar(QPainter* p)
 {
@@ -132,7 +129,7 @@ int zkList::drawScrollBar(QPainter* p)
         return rect.right();
     int sx = rect.right() - 8;
     int T = rect.top(), h = rect.height();
-    p->setPen(blackPen(1));
+    p->setPen(plainPen(Qt::black, 1));
     int thumbLen = int(float(h - 20) * float(rows) / float(count()));
     int offset = int(float(h - thumbLen) * float(top) / float(count() - rows));
     p->setBrush(knobActive ? QBrush(Qt::blue) : QBrush(Qt::NoBrush));
@@ -163,7 +160,7 @@ void zkList::draw(QPainter* p)
 {
     p->save();
     p->setFont(font);
-    p->setPen(blackPen(1));
+    p->setPen(plainPen(Qt::black, 1));
     p->setBrush(QBrush(bgColor));
     p->drawRect(rect);
 
@@ -188,13 +185,13 @@ void zkList::draw(QPainter* p)
     }
 
     if (knobActive) {
-        p->setPen(blackPen(2));
+        p->setPen(plainPen(Qt::black, 2));
         p->setBrush(Qt::NoBrush);
         int kx = rect.right() - 40, ky = T + rect.height() / 2 + 5;
         p->drawEllipse(QRect(QPoint(kx, ky), QPoint(kx + 19, ky + 19)));
         p->drawEllipse(QRect(QPoint(kx + 12, ky + 12), QPoint(kx + 15, ky + 15)));
     } else if (!filled) {
-        p->setPen(blackPen(1));
+        p->setPen(plainPen(Qt::black, 1));
     }
 
     if (current < items.size() && current >= top && long(current) < long(top) + rows) {

@@ -100,9 +100,12 @@ void childProcess::readOutput()
         ssize_t n = read(outFd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            break;
         std::lock_guard<std::mutex> g(lock);
+        if (n <= 0) {
+            outputClosed = true;
+            grew.notify_all();
+            break;
+        }
         captured.append(buf, size_t(n));
         grew.notify_all();
     }
@@ -162,6 +165,11 @@ int childProcess::wait(int timeoutMs)
             return -1;
         usleep(2000);
     }
+    // What the child wrote last may still be in the pipe: take it in before
+    // the caller looks at the output (a grandchild may keep the pipe open,
+    // so the wait is bounded).
+    std::unique_lock<std::mutex> g(lock);
+    grew.wait_for(g, std::chrono::milliseconds(1000), [&] { return outputClosed; });
     return status;
 }
 

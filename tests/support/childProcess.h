@@ -38,6 +38,7 @@ private:
     int status = -1;                        // once reaped
     std::mutex lock;
     std::condition_variable grew;
+    bool outputClosed = false;
     std::string captured;
     std::thread reader;
 };

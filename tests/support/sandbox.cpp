@@ -105,7 +105,6 @@ bool enter(std::string* why)
 {
     if (entered)
         return true;
-    std::vector<keptDir> kept = keepDirs();
     int flags = CLONE_NEWIPC | CLONE_NEWNET | CLONE_NEWNS;
     if (geteuid() != 0) {
         errno = EPERM;
@@ -118,6 +117,8 @@ bool enter(std::string* why)
         return fail(why, "unshare");
     if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return fail(why, "mount private");
+    // Opened inside the new namespace, so that they can be bound back.
+    std::vector<keptDir> kept = keepDirs();
     for (const char* dir : privateDirs)
         if (mount("tmpfs", dir, "tmpfs", 0, "mode=1777") != 0)
             return fail(why, std::string("tmpfs ") + dir);

@@ -17,8 +17,12 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (!listing) {
         std::string why;
-        if (!sandbox::enter(&why))
+        if (!sandbox::enter(&why)) {
             fprintf(stderr, "sandbox not entered (%s): tests that need it skip\n", why.c_str());
+            // In CI a skipped integration test would hide a broken set-up.
+            if (!qEnvironmentVariableIsEmpty("CI"))
+                return 1;
+        }
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
