@@ -392,20 +392,6 @@ TEST_F(MainScreen, KnobMovesTheFaderThroughThePanel)
     EXPECT_EQ(r.got("q"), (std::vector<std::string>{"_MUTED 0", "^FADER"}));
 }
 
-// Pixels close to a colour inside a rectangle (glyph cores are pure).
-int pixelsOf(const QImage& img, const QRect& r, QColor c)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            QColor p = img.pixelColor(x, y);
-            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
-                    std::abs(p.blue() - c.blue()) < 40)
-                ++n;
-        }
-    return n;
-}
-
 TEST_F(MainScreen, StatusCellsFollowTheInputAndRoomCorrectionRules)
 {
     build();

@@ -85,20 +85,6 @@ TEST_F(Variant, FaderRule)
     }
 }
 
-// Pixels close to a colour inside a rectangle.
-int pixelsOf(const QImage& img, const QRect& r, QColor c, int tolerance = 40)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            QColor p = img.pixelColor(x, y);
-            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
-                    std::abs(p.blue() - c.blue()) < tolerance)
-                ++n;
-        }
-    return n;
-}
-
 TEST_F(Variant, HdmiLinesAndRoomCorrection)
 {
     const QRect line1(QPoint(638, 389), QPoint(799, 403)), line2(QPoint(638, 404), QPoint(799, 414));

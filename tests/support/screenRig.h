@@ -15,11 +15,13 @@
 #include "screens/mainScreenBase.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimerEvent>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -118,6 +120,20 @@ struct rig {
         return int(std::count(t.begin(), t.end(), text));
     }
 };
+
+// Pixels close to a colour inside a rectangle (glyph cores are pure).
+inline int pixelsOf(const QImage& img, const QRect& r, QColor c, int tolerance = 40)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+                    std::abs(p.blue() - c.blue()) < tolerance)
+                ++n;
+        }
+    return n;
+}
 
 inline void press(QWidget* w, QPoint at)
 {
