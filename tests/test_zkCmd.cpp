@@ -9,6 +9,7 @@
 #include "setup/setup.h"
 #include "widgets/alertBox.h"
 #include "widgets/errorBox.h"
+#include "dispatchRecorder.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -33,10 +34,10 @@ struct knobHolder : zkInput {
 // receives them, and the knob steps that reach the screen holding the knob.
 struct Dispatch : testing::Test {
     zkCmd cmd;
-    QObject gui;
+    dispatchRecorder recorder{&cmd};
+    std::vector<std::string>& events = recorder.events;
     zkKnob hub;
     knobHolder screen;
-    std::vector<std::string> events;
     std::vector<int>& knobSteps = screen.got;
 
     void reset()
@@ -57,16 +58,6 @@ struct Dispatch : testing::Test {
         cmdProc = &cmd;
         knob = &hub;
         hub.grab(&screen);
-        auto note = [this](std::string what) { events.push_back(std::move(what)); };
-        QObject::connect(&cmd, &zkCmd::changed, &gui, [=] { note("changed"); });
-        QObject::connect(&cmd, &zkCmd::rtaChanged, &gui, [=] { note("rta"); });
-        QObject::connect(&cmd, &zkCmd::dfChanged, &gui, [=] { note("df"); });
-        QObject::connect(&cmd, &zkCmd::configChanged, &gui, [=] { note("config"); });
-        QObject::connect(&cmd, &zkCmd::setScreen, &gui, [=](int id) { note("screen " + std::to_string(id)); });
-        QObject::connect(&cmd, &zkCmd::scr, &gui, [=](int on) { note("scr " + std::to_string(on)); });
-        QObject::connect(&cmd, &zkCmd::mouseOut, &gui, [=](int x, int y) {
-            note("mouse " + std::to_string(x) + "," + std::to_string(y));
-        });
     }
     void TearDown() override
     {
@@ -191,7 +182,7 @@ TEST_F(Dispatch, ConfigurationWorkRunsBeforeTheRefresh)
 {
     aut = new automation;
     QThread* workThread = nullptr;
-    QObject::connect(&cmd, &zkCmd::configChanged, &gui, [&] { workThread = QThread::currentThread(); });
+    QObject::connect(&cmd, &zkCmd::configChanged, &recorder, [&] { workThread = QThread::currentThread(); });
     receive({"AUTCHANGED", "CONFIGCHANGED"});
     EXPECT_EQ(events, (strings{"config", "changed", "config", "changed"}));
     EXPECT_EQ(workThread, QThread::currentThread());
@@ -308,3 +299,10 @@ TEST(ScreenValid, SourcesAllowTheSourceBoundScreens)
         for (int source : {0, 1, 14, 99})
             EXPECT_NE(screenSetup::screenValid(id, source), 0) << id << " " << source;
 }
+
+TEST_F(Dispatch, HandOversKeepTheOrderOfTheLines)
+{
+    receive({"PROJ 1", "DIRACCOEF LIST a,", "SCR ON", "CONFIGCHANGED", "HDMISTATUS"});
+    EXPECT_EQ(events, (strings{"changed", "df", "scr 1", "changed", "config", "changed", "changed"}));
+}
+

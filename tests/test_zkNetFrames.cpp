@@ -2,32 +2,18 @@
 // assembly from any split of the byte stream, and knob-byte summing.
 #include "core/frameAssembler.h"
 #include "core/zkNet.h"
+#include "linkBytes.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
 #include <vector>
 
+using linkBytes::frame;
+using linkBytes::le32;
+using linkBytes::textFrame;
+
 namespace {
-
-std::string le32(uint32_t v)
-{
-    std::string s(4, 0);
-    for (int i = 0; i < 4; ++i)
-        s[i] = char(v >> (8 * i));
-    return s;
-}
-
-std::string frame(uint32_t type, const std::string& payload, int lengthOverride = -1)
-{
-    uint32_t length = lengthOverride >= 0 ? uint32_t(lengthOverride) : uint32_t(8 + payload.size());
-    return le32(type) + le32(length) + payload;
-}
-
-std::string textFrame(const std::string& text)
-{
-    return frame(1027, text + std::string(1, '\0'));
-}
 
 struct seen {
     uint32_t type;

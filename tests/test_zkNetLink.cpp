@@ -6,6 +6,8 @@
 #include "core/zkInput.h"
 #include "core/zkKnob.h"
 #include "core/zkNet.h"
+#include "dispatchRecorder.h"
+#include "linkBytes.h"
 #include "sandboxTest.h"
 
 #include <gtest/gtest.h>
@@ -20,39 +22,14 @@
 #include <cstring>
 #include <memory>
 
+using linkBytes::le32;
+using linkBytes::listenOn;
+using linkBytes::textFrame;
+
 namespace {
 
 SharedConfig block;
 const char* const token = "ab12CD";
-
-std::string le32(uint32_t v)
-{
-    std::string s(4, 0);
-    for (int i = 0; i < 4; ++i)
-        s[i] = char(v >> (8 * i));
-    return s;
-}
-
-std::string textFrame(const std::string& text)
-{
-    return le32(1027) + le32(uint32_t(text.size() + 9)) + text + std::string(1, '\0');
-}
-
-int listenOn(int port)
-{
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 16) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
 
 bool readable(int fd, int ms)
 {
@@ -100,8 +77,9 @@ struct knobHolder : zkInput {
 struct Link : testing::Test {
     int listener = -1;
     zkCmd cmd;
+    dispatchRecorder recorder{&cmd};
+    std::vector<std::string>& events = recorder.events;
     std::unique_ptr<zkNet> link;
-    std::vector<std::string> events;
     zkKnob hub;
     knobHolder screen;
 
@@ -122,9 +100,6 @@ struct Link : testing::Test {
         cmdProc = &cmd;
         knob = &hub;
         hub.grab(&screen);
-        QObject::connect(&cmd, &zkCmd::changed, [this] { events.push_back("changed"); });
-        QObject::connect(&cmd, &zkCmd::rtaChanged, [this] { events.push_back("rta"); });
-        QObject::connect(&cmd, &zkCmd::setScreen, [this](int id) { events.push_back("screen " + std::to_string(id)); });
         listener = listenOn(14500);
         ASSERT_GE(listener, 0);
     }
@@ -331,4 +306,25 @@ TEST_F(Link, TouchFollowsThePowerOnlyOnceTheEngineIsReady)
     block.power = 1;             // ...and on again; its next message wakes the loop
     sendOnNewLink("MONITORLEVEL");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ws->mouseSuspended(); }, 3000));
+}
+
+TEST_F(Link, AFailedWriteClosesTheLinkAndTheNextSendRegistersAgain)
+{
+    start();
+    peer p = sendOnNewLink("MONITORLEVEL");
+    linger reset = {1, 0};
+    setsockopt(p.fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    p.hangUp();
+    // Whether the write fails or the receive thread saw the reset first,
+    // no frame may go out on the dead link and the next one starts clean.
+    int r = link->send("LATE");
+    if (r == -1) {
+        EXPECT_FALSE(link->connected());
+        sendOnNewLink("NEXT");
+    } else {
+        peer q = accept();
+        EXPECT_EQ(q.frame(), "*REG UPD");
+        EXPECT_EQ(q.frame(), std::string("_AUTH ") + token);
+        EXPECT_EQ(q.frame(), "LATE");
+    }
 }

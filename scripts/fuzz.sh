@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Short fuzz run of the engine link's inbound side (frame assembly and
+# command dispatch) under libFuzzer with AddressSanitizer and UBSan.
+# Fails on a crash, a hang or a sanitizer report. FUZZ_SECONDS sets the
+# length of the run (default 60).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-fuzz"
+seconds=${FUZZ_SECONDS:-60}
+
+cmake -S "$root/fuzz" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fuzz_engineLink
+
+corpus="$build/corpus"
+rm -rf "$corpus"
+mkdir -p "$corpus"
+# Seeds: command lines (odd first byte) and framed streams (even first byte).
+printf '\001STS READY' >"$corpus/sts"
+printf '\001DIRACCOEF LIST a,b,c,' >"$corpus/dirac"
+printf '\001AUTIN 0 0 0 1A 2' >"$corpus/autin"
+printf '\000\003\004\000\000\022\000\000\000STS READY\000' >"$corpus/frame"
+printf '\010\011\040\000\000\020\000\000\000\000\000\000\000\000\000\000\000' >"$corpus/rta"
+printf '\002\000\000\000\000\033\000\000\00012345678CONFIGCHANGED\000\000' >"$corpus/long"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cd "$build"
+./fuzz_engineLink -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+    -dict="$root/fuzz/engineLink.dict" -print_final_stats=1 "$corpus" 2>&1 | tail -25
+exit "${PIPESTATUS[0]}"
