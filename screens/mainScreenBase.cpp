@@ -8,6 +8,7 @@
 #include "core/zkNet.h"
 #include "core/cmd.h"
 #include "screens/monitorCon.h"
+#include "widgets/formatSelector.h"
 #include "widgets/lwButton.h"
 #include "widgets/src.h"
 #include "widgets/vuBars.h"
@@ -307,8 +308,8 @@ void mainScreenBase::mousePressEvent(QMouseEvent* e)
                 return;
             }
         }
-        if (popup && fmtButton[7]->rect.contains(pos) && openFormatSelector)
-            openFormatSelector(this);
+        if (popup && fmtButton[7]->rect.contains(pos))
+            new formatSelector(window());   // shows itself, deletes itself
     }
 }
 

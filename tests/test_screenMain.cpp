@@ -7,6 +7,7 @@
 
 #include "screens/monitorCon.h"
 #include "screens/screenMain.h"
+#include "widgets/formatSelector.h"
 #include "widgets/lwButton.h"
 #include "widgets/vuBars.h"
 
@@ -36,7 +37,6 @@ struct MainScreen : testing::Test {
     void TearDown() override
     {
         s.reset();
-        zkInput::openFormatSelector = nullptr;
         if (r.eng)
             r.stop();
     }
@@ -247,17 +247,19 @@ TEST_F(MainScreen, TouchTableAndItsEdges)
 TEST_F(MainScreen, EighthButtonOpensTheSelectorWhenThePopupIsOn)
 {
     build();
-    int opened = 0;
-    zkInput::openFormatSelector = [&](zkInput*) { ++opened; };
     cf->enableFmtPopup = 1;
     strcpy(cf->format, "none");
-    tap(s.get(), {750, 450});
-    EXPECT_EQ(opened, 1);
+    press(s.get(), {750, 450});
+    auto* selector = s->findChild<formatSelector*>();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(selector->isVisible());
     EXPECT_STREQ(cf->format, "none") << "entry 7 is never selected";
+    delete selector;
+    release(s.get(), {750, 450});
     tap(s.get(), {650, 450});
     EXPECT_STREQ(cf->format, "Fmt7");
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(s->grab().toImage().pixelColor(750, 430).isValid(), true);
+    EXPECT_EQ(s->findChild<formatSelector*>(), nullptr);
+    s->repaint();
     EXPECT_EQ(s->fmtButton[7]->text, "<More>");
 }
 

@@ -1,6 +1,38 @@
 #include "alertBox.h"
 
-alertBox::alertBox(QWidget* parent) : QFrame(parent) {}
+#include "core/zk.h"
+#include "widgets/formatSelector.h"
+#include "widgets/lwButton.h"
+#include "widgets/themeColors.h"
+
+#include <QPainter>
+
+alertBox::alertBox(QWidget* parent) : overlayFrame(parent), panel(new lwButton(400, 200, 400, 120))
+{
+    // The overlays come up before any screen: the corner gesture of the
+    // setup screens gets its selector here.
+    formatSelector::installHook();
+
+    const GuiColors& theme = themeColors();
+    QColor fill = theme.generalAlertBox;
+    fill.setAlpha(220);
+    panel->radius = 8;
+    panel->setColor(fill);
+    panel->setTextColor(theme.generalAlertText);
+    panel->text = tr("Please Wait...");
+
+    connect(this, &alertBox::_sigoff, this, &alertBox::_off);
+    connect(this, &alertBox::_sigon, this, &alertBox::_on);
+    raise();
+    setVisible(true);
+}
+
+alertBox::~alertBox() = default;
+
+QString alertBox::text() const
+{
+    return panel->text;
+}
 
 void alertBox::on(QString text)
 {
@@ -9,15 +41,47 @@ void alertBox::on(QString text)
 
 void alertBox::on(const char* text)
 {
-    on(tr(text));
+    on(tr(text ? text : ""));
 }
 
 void alertBox::on(std::string text)
 {
-    on(QString::fromStdString(text));
+    on(tr(text.c_str()));
 }
 
 void alertBox::off()
 {
     emit _sigoff();
+}
+
+void alertBox::_on(QString text)
+{
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    panel->text = text;
+    bringUp();
+    restartRaiseTimer();
+}
+
+void alertBox::_off()
+{
+    if (bootHold) {
+        panel->text = tr("Please Wait...");
+        bringUp();
+        return;
+    }
+    setVisible(false);
+    stopRaiseTimer();
+}
+
+void alertBox::paintEvent(QPaintEvent* e)
+{
+    {
+        QPainter p(this);
+        QFont f = p.font();
+        f.setWeight(QFont::Normal);
+        f.setPixelSize(20);
+        p.setFont(f);
+        panel->draw(&p);
+    }
+    QFrame::paintEvent(e);
 }

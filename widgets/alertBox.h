@@ -1,25 +1,50 @@
-// "Please Wait..." and message overlay. Placeholder until the overlay is
-// built: it keeps the request interface so that callers can use it.
+// The "Please Wait..." and message overlay (global `alert`): a translucent
+// panel in the middle of the screen over whatever is shown. It is up from
+// start until the engine reports that it is ready; after that it shows the
+// messages that it is asked to show. Requests may come from any thread: they
+// reach the GUI thread through the overlay's own signals.
 #pragma once
 
-#include <QFrame>
+#include "overlayFrame.h"
+
 #include <QString>
+#include <atomic>
+#include <memory>
 #include <string>
 
-class alertBox : public QFrame {
+class lwButton;
+
+class alertBox : public overlayFrame {
     Q_OBJECT
 public:
     explicit alertBox(QWidget* parent = nullptr);
+    ~alertBox() override;
 
-    // Request functions; safe from any thread.
+    // Request functions; safe from any thread. The two characters backslash
+    // and n in a text stand for a line break.
     void on(QString text);
-    void on(const char* text);
-    void on(std::string text);
+    void on(const char* text);       // translated
+    void on(std::string text);       // translated
     void off();
 
-    int bootHold = 1;
+    // Start-up hold: while set, a request to hide puts "Please Wait..." back
+    // up. Cleared once, when the engine reports that it is ready.
+    std::atomic<int> bootHold{1};
+
+    // The text on the panel now (GUI thread).
+    QString text() const;
 
 signals:
     void _sigon(QString text);
     void _sigoff();
+
+public slots:
+    void _on(QString text);
+    void _off();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    std::unique_ptr<lwButton> panel;
 };

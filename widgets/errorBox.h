@@ -1,21 +1,56 @@
-// Error and warning overlay. Placeholder until the overlay is built: it
-// keeps the request interface so that callers can use it.
+// The error and warning overlay (global `err`): a coloured panel with the
+// message and a "Dismiss" button over whatever is shown, up until the
+// operator dismisses it or its caller takes it down. Callers pick the two
+// colours with every text (errors red and yellow, warnings orange and
+// black). Requests may come from any thread; the text travels to the GUI
+// thread together with its colours, so a showing never mixes the colours of
+// two requests.
 #pragma once
 
-#include <QColor>
-#include <QFrame>
-#include <QString>
+#include "overlayFrame.h"
 
-class errorBox : public QFrame {
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <memory>
+#include <string>
+
+class lwButton;
+
+class errorBox : public overlayFrame {
     Q_OBJECT
 public:
     explicit errorBox(QWidget* parent = nullptr);
+    ~errorBox() override;
 
-    // Request functions; safe from any thread.
+    // Request functions; safe from any thread. Texts are shown as given.
+    void on(QString text, QColor fill, QColor textColor);
     void on(const char* text, QColor fill, QColor textColor);
+    void on(std::string text, QColor fill, QColor textColor);
     void off();
+
+    // What is shown now (GUI thread).
+    const QString& message() const { return text; }
+    QColor fill() const { return fillColor; }
+    QColor textColour() const { return textColor; }
+    QRect dismissRect() const;
 
 signals:
     void _sigon(QString text, QColor fill, QColor textColor);
     void _sigoff();
+
+public slots:
+    void _on(QString text, QColor fill, QColor textColor);
+    void _off();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    std::unique_ptr<lwButton> dismissButton;
+    QRect textRect;
+    QString text;
+    QColor fillColor{Qt::red};
+    QColor textColor{Qt::yellow};
 };

@@ -1,13 +1,39 @@
-#include "widgets/vuBars.h"
+#include "vuBars.h"
 
-#include "core/guiColors.h"
 #include "core/zk.h"
 #include "core/zkNet.h"
+#include "widgets/chanSel.h"
+#include "widgets/themeColors.h"
 
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstdio>
+
+namespace {
+
+time_t wallSeconds()
+{
+    return time(nullptr);
+}
+
+// Block y of a level or peak value.
+int scaleY(int v)
+{
+    return 3 * v + 30;
+}
+
+void textAt(QPainter* p, int x, int y, const char* fmt, long v)
+{
+    char buf[32];
+    snprintf(buf, sizeof buf, fmt, v);
+    p->drawText(x, y, QString::fromLatin1(buf));
+}
+
+} // namespace
+
+time_t (*vuBars::nowS)() = wallSeconds;
 
 vuBars::vuBars(QPoint o)
     : barRect(QPoint(o.x() + 46, o.y() + 31), QPoint(o.x() + 633, o.y() + 268)),
@@ -17,71 +43,147 @@ vuBars::vuBars(QPoint o)
         net->send("SOURCE");
 }
 
+int vuBars::shownChannels(int* out) const
+{
+    const int chans = std::clamp(int(cf->numChans), 0, maxChans);
+    int n = 0;
+    for (int i = 0; i < chans; ++i)
+        if (cf->vuChans & (1u << i))
+            out[n++] = i;
+    return n;
+}
+
+QString vuBars::label(int i)
+{
+    if (!cf->vuSourceLabels)
+        return QStringLiteral("%1\n%2").arg(i + 1).arg(chanSel::channelName(i));
+    return QStringLiteral("%1\n%2").arg(i + 1).arg(chanSel::feedText(i));
+}
+
 void vuBars::draw(QPainter* p, QPaintEvent* e)
 {
-    static GuiColors defaults;
-    GuiColors* t = st.theme ? st.theme : &defaults;
+    const GuiColors& t = themeColors();
     p->save();
     p->translate(blockRect.topLeft());
-    bool full = e->rect() != barRect;
-    p->setPen(QPen(t->vuGridDark, 1));
+    const bool full = !e || e->rect() != barRect;
+
+    p->setPen(QPen(t.vuGridDark, 1));
     p->setBrush(Qt::NoBrush);
-    for (int y = 90; y <= 210; y += 60)
+    for (int y : {90, 150, 210})
         p->drawLine(45, y, 635, y);
-    p->setPen(QPen(t->vuGridLight, 1));
     if (full) {
+        p->setPen(QPen(t.vuGridLight, 1));
         p->drawRect(QRect(QPoint(45, 29), QPoint(634, 319)));
         p->drawLine(45, 270, 635, 270);
     }
-    int chans = std::clamp(int(cf->numChans), 0, 16);
-    int n = 0;
-    for (int i = 0; i < chans; ++i)
-        n += (cf->vuChans >> i) & 1;
+
+    int shown[maxChans];
+    const int n = shownChannels(shown);
     pitch = 590 / std::max(n, 8);
     meterBarWidth = std::min(pitch - 15, 35);
-    time_t now = time(nullptr);
-    for (int i = 0, k = 0; i < chans; ++i) {
-        if (!((cf->vuChans >> i) & 1))
-            continue;
+
+    const time_t now = nowS();
+    for (int k = 0; k < n; ++k) {
+        const int i = shown[k];
         if (uint32_t(cf->vuStates[i]) < 2)
-            holdUntil[i] = now + 15;
-        drawBar(pitch * k++ + 70, p, cf->vuLevels[i], cf->vuStates[i], holdUntil[i] > now);
+            holdUntil[i] = now + clipHoldS;
+        drawBar(pitch * k + 70, p, cf->vuLevels[i], cf->vuStates[i], holdUntil[i] > now);
     }
-    if (full) {
-        QFont f = p->font();
-        f.setPixelSize(15);
-        p->setFont(f);
-        p->setPen(QPen(t->vuGeneralTextHilite, 1));
-        const char* marks[] = {"20", "10", "0dB", "-10", "-20"};
-        for (int m = 0; m < 5; ++m)
-            p->drawText(10, 33 + 60 * m, marks[m]);
-    }
+
+    if (full)
+        drawScale(p);
+    if (cf->debugOverlay)
+        drawDebug(p);
+    if (cf->abMode)
+        drawAb(p);
     p->restore();
 }
 
 void vuBars::drawBar(int centreX, QPainter* p, int level, int peak, int hold)
 {
-    static GuiColors defaults;
-    GuiColors* t = st.theme ? st.theme : &defaults;
-    int x = centreX - meterBarWidth / 2;
-    p->setRenderHint(QPainter::Antialiasing, true);
+    const GuiColors& t = themeColors();
+    const int x = centreX - meterBarWidth / 2;
+    p->setRenderHint(QPainter::Antialiasing);
     p->setPen(Qt::NoPen);
-    level = (level < 0 || level > 79) ? 80 : level;
-    peak = (peak < 0 || peak > 79) ? 80 : peak;
-    if (peak != 80) {
-        p->setBrush(t->vuPeak);
-        p->drawRect(x + 3, std::max(3 * peak + 29, 30), meterBarWidth - 6, 2);
+    level = std::min(level, bottomValue);
+    peak = std::min(peak, bottomValue);
+
+    if (peak != bottomValue) {
+        // Bounded so that a wild value cannot overflow; above 30 it is held.
+        const int m = std::max(3 * std::max(peak, -bottomValue) + 29, 30);
+        p->setBrush(t.vuPeak);
+        p->drawRect(QRect(QPoint(x + 3, m), QPoint(x + meterBarWidth - 4, m + 1)));
     }
-    QLinearGradient g(0, 30, 0, 272);
-    g.setColorAt(0, t->vuBarHi);
-    g.setColorAt(0.2, t->vuBarMid);
-    g.setColorAt(0.7, t->vuBarLo);
-    if (level != 80) {
+
+    QLinearGradient g(blockRect.left(), blockRect.top() + 30, 0, blockRect.top() + 272);
+    g.setColorAt(0, t.vuBarHi);
+    g.setColorAt(0.2, t.vuBarMid);
+    g.setColorAt(0.7, t.vuBarLo);
+    if (level != bottomValue) {
+        // A level above the scale draws above it, but not past the block.
+        const int top = scaleY(std::max(level, -10));
         p->setBrush(g);
-        p->drawRect(QRect(QPoint(x, 3 * level + 30), QPoint(x + meterBarWidth - 1, 269)));
+        p->drawRect(QRect(QPoint(x, top), QPoint(x + meterBarWidth - 1, 269)));
     }
+
     if (hold) {
-        p->setBrush(t->vuClip);
+        p->setBrush(t.vuClip);
         p->drawRect(QRect(QPoint(x, 31), QPoint(x + meterBarWidth - 1, 33)));
     }
+}
+
+void vuBars::drawScale(QPainter* p)
+{
+    const GuiColors& t = themeColors();
+    p->setRenderHint(QPainter::Antialiasing);
+    QFont f = p->font();
+    f.setPixelSize(15);
+    p->setFont(f);
+    p->setPen(QPen(t.vuGeneralTextHilite, 1));
+    const char* marks[] = {"20", "10", "0dB", "-10", "-20"};
+    for (int m = 0; m < 5; ++m)
+        p->drawText(10, 33 + 60 * m, QString::fromLatin1(marks[m]));
+
+    int shown[maxChans];
+    const int n = shownChannels(shown);
+    for (int k = 0; k < n; ++k) {
+        const int i = shown[k];
+        p->setPen(QPen(cf->vuLabelBits & (1u << i) ? t.vuGeneralText : t.vuGeneralTextHilite, 1));
+        p->drawText(QRect(pitch * k - pitch / 2 + 70, 280, pitch, 35), 0x84, label(i));
+    }
+}
+
+void vuBars::drawDebug(QPainter* p)
+{
+    QFont f = p->font();
+    f.setPixelSize(20);
+    p->setFont(f);
+    p->setPen(QPen(Qt::cyan, 1));
+    const char* mark = cf->dbgClockMark == 1 ? "L" : cf->dbgClockMark == 2 ? "H" : "*";
+    p->drawText(80, 50, QString::fromLatin1(mark));
+    const char* mclk = cf->mclk == 1 ? "x128" : cf->mclk == 3 ? "x256" : "?";
+    char buf[32];
+    snprintf(buf, sizeof buf, "mclk %s", mclk);
+    p->drawText(110, 50, QString::fromLatin1(buf));
+    textAt(p, 250, 50, "dsp6clk %ld", cf->dsp6Clk);
+    textAt(p, 400, 50, "sampRate %ld", cf->sampRate);
+    textAt(p, 550, 50, "i2sWid %ld", cf->i2sWid);
+    textAt(p, 400, 80, "hdmiCh %ld", cf->hdmiAifChans);
+    textAt(p, 400, 140, "hdmiCopyProt %ld", cf->hdmiCopyProt);
+    textAt(p, 100, 180, "decChans %ld", cf->decChans);
+    static const char* const regs[8] = {"(1) %4.4lx", "(2) %4.4lx", "(3) %4.4lx", "(4) %4.4lx",
+                                        "(6) %4.4lx", "(7) %4.4lx", "(8) %4.4lx", "(12) %4.4lx"};
+    for (int r = 0; r < 8; ++r)
+        textAt(p, r < 4 ? 100 : 200, 80 + 20 * (r % 4), regs[r], long(uint32_t(cf->dbgRegs[r])));
+}
+
+void vuBars::drawAb(QPainter* p)
+{
+    QFont f = p->font();
+    f.setPixelSize(20);
+    p->setFont(f);
+    p->setPen(QPen(Qt::white, 1));
+    p->drawText(150, 180, cf->abMode == 1 ? QStringLiteral("ABmode Dirac Off") : QStringLiteral("ABmode Dirac On"));
+    if (cf->abSlot > 0)
+        p->drawText(500, 180, QStringLiteral("Slot %1").arg(cf->abSlot));
 }
