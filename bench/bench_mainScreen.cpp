@@ -1,0 +1,201 @@
+// Speed of the main screen on the offscreen platform with a fixture block:
+// a full repaint, a meter-only repaint and a fader-only repaint beside a bare
+// 800 x 480 fill; and the time from zk47app's start to cf.guiRdy against a
+// ready stand-in engine beside a minimal Qt program that shows one window.
+//
+//   bench_mainScreen            all figures
+//   bench_mainScreen --minimal  (internal) the minimal program
+#include "core/zk.h"
+#include "screens/screenMain.h"
+#include "widgets/vuBars.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QProcess>
+#include <QWidget>
+#include <QWindow>
+#include <sys/shm.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int rounds = 400;
+
+// The bare fill: one 800 x 480 rectangle.
+class bareFill : public QWidget {
+public:
+    explicit bareFill(bool announce = false) : painted(!announce) { resize(800, 480); }
+    bool painted;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor("#080808"));
+        if (!painted) {
+            painted = true;
+            puts("minimal: shown");
+            fflush(stdout);
+        }
+    }
+};
+
+void waitExposed(QWidget* w)
+{
+    for (int i = 0; i < 500 && !(w->windowHandle() && w->windowHandle()->isExposed()); ++i) {
+        QCoreApplication::processEvents();
+        usleep(2000);
+    }
+}
+
+template <typename F>
+double perCallUs(F f)
+{
+    for (int i = 0; i < 20; ++i)
+        f();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < rounds; ++i)
+        f();
+    return double(t.nsecsElapsed()) / rounds / 1000.0;
+}
+
+void fixture(SharedConfig* b)
+{
+    memset(static_cast<void*>(b), 0, sizeof *b);
+    b->mgrRdy = 1;
+    b->power = 1;
+    b->systemOk = 1;
+    b->fader = 70;
+    b->numChans = 16;
+    b->vuChans = 0xffff;
+    for (int i = 0; i < 16; ++i) {
+        b->vuLevels[i] = 10 + 3 * i;
+        b->vuStates[i] = 5 + 3 * i;
+        snprintf(b->chanNames[i], 20, "Ch%d", i + 1);
+    }
+    for (int i = 0; i < 8; ++i)
+        snprintf(b->fmtButtons[i], 20, "Format %d", i + 1);
+    strcpy(b->format, "Format 2");
+    strcpy(b->eqSet, "House EQ");
+    strcpy(b->profile, "Default");
+    strcpy(b->screenName, "Auditorium 1");
+    b->source = 6;
+    b->digitalSource = 1;
+    b->digLock = 1;
+}
+
+void repaints()
+{
+    static SharedConfig block;
+    fixture(&block);
+    cf = &block;
+    bareFill bare;
+    bare.show();
+    waitExposed(&bare);
+    const double fill = perCallUs([&] { bare.repaint(); });
+    bare.hide();
+
+    screenMain s;
+    s.show();
+    waitExposed(&s);
+    const double full = perCallUs([&] { s.repaint(); });
+    const double meter = perCallUs([&] { s.repaint(s.meters->barRect); });
+    const double fader = perCallUs([&] { s.repaint(s.faderArea); });
+    printf("bare 800x480 fill     %8.1f us\n", fill);
+    printf("full repaint          %8.1f us  (%.2f x fill)\n", full, full / fill);
+    printf("meter-only repaint    %8.1f us  (%.2f x fill, %.3f of full; target < 0.1)\n", meter,
+           meter / fill, meter / full);
+    printf("fader-only repaint    %8.1f us  (%.2f x fill, %.3f of full)\n", fader, fader / fill,
+           fader / full);
+    cf = nullptr;
+}
+
+// Milliseconds from the start of a program until its output holds a line,
+// or until check() is true; -1 when neither happens within 10 s.
+template <typename C>
+double startUpMs(const QString& program, const QStringList& args, const char* line, C check)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    double ms = -1;
+    while (t.elapsed() < 10000) {
+        p.waitForReadyRead(2);
+        if ((line && p.readAll().contains(line)) || check()) {
+            ms = double(t.nsecsElapsed()) / 1e6;
+            break;
+        }
+    }
+    p.kill();
+    p.waitForFinished(2000);
+    return ms;
+}
+
+void startUp(const QString& self)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + "/..";
+    const QString app = dir + "/zk47app", standin = dir + "/standin/zkMgrStandin";
+    qputenv("ZK47_AUTH_FILE", "/tmp/bench-zk47.auth");
+    if (FILE* f = fopen("/tmp/bench-zk47.auth", "w")) {
+        fputs("bEnch7\n", f);
+        fclose(f);
+        chmod("/tmp/bench-zk47.auth", 0600);
+    }
+
+    double minimal = startUpMs(self, {"--minimal"}, "minimal: shown", [] { return false; });
+
+    QProcess engine;
+    engine.setProcessChannelMode(QProcess::MergedChannels);
+    engine.start(standin, {"--log", "/tmp/bench-standin.log"});
+    bool ready = false;
+    for (int i = 0; i < 500 && !ready; ++i) {
+        engine.waitForReadyRead(10);
+        ready = engine.readAll().contains("standin: ready");
+    }
+    double panel = -1;
+    if (ready) {
+        int id = shmget(42528, 0x18000, 0);
+        void* p = id < 0 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
+        if (p != reinterpret_cast<void*>(-1)) {
+            auto* b = static_cast<SharedConfig*>(p);
+            b->guiRdy = 0;
+            panel = startUpMs(app, {}, nullptr, [b] { return b->guiRdy == 1; });
+            shmdt(p);
+        }
+    }
+    engine.write("quit\n");
+    engine.waitForFinished(2000);
+    engine.kill();
+
+    printf("minimal Qt window     %8.1f ms\n", minimal);
+    if (panel < 0)
+        printf("zk47app to guiRdy     not measured (no ready stand-in, or the program never "
+               "marked the interface up)\n");
+    else
+        printf("zk47app to guiRdy     %8.1f ms  (%.2f x minimal; target < 2)\n", panel,
+               panel / minimal);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication a(argc, argv);
+    if (argc > 1 && !strcmp(argv[1], "--minimal")) {
+        bareFill w(true);
+        w.show();
+        return a.exec();
+    }
+    repaints();
+    startUp(QString::fromLocal8Bit(argv[0]));
+    return 0;
+}

@@ -1,0 +1,133 @@
+// What the two forms of the main operating screen share: the wait for the
+// engine, the buttons and format buttons, the meter handshake with the
+// engine, the polling of the fader and of the system state, the gestures,
+// the keys and the whole painting. The forms differ only in colours, in the
+// fader area and in a few status items, given by the hooks below.
+#pragma once
+
+#include "core/zkInput.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QRect>
+#include <pthread.h>
+#include <cstdint>
+
+class lwButton;
+class monitorCon;
+class vuBars;
+class QPainter;
+
+class mainScreenBase : public zkInput {
+    Q_OBJECT
+public:
+    // Colours and shapes in which the two forms differ.
+    struct look {
+        int radius;
+        QColor buttonTop, buttonBottom;
+        QColor buttonOnTop, buttonOnBottom;
+        QColor muteOnTop, muteOnBottom;
+        QColor buttonText;          // invalid: captions take the painter's pen
+        QColor stripTop, stripBottom;
+        QColor rightTop, rightBottom;
+        QColor faderBackground;
+        QColor statusArea;
+        QColor labelText;
+        QColor valueText;
+        bool themedStatus;          // input and room-correction states in valueText
+    };
+
+    // Which paint ran last, for the status of the meter and fader refresh.
+    enum paintKind { paintNone, paintFader, paintMeters, paintFull };
+
+    ~mainScreenBase() override;
+
+    void knobEvent(int delta) override = 0;
+    void keyEvent(int key, int ch) override;
+
+    void doMute();
+    void tempAlert(QPainter* p);
+
+    // Sleep used by the start-up wait and the meter handshake; tests replace it.
+    static void (*sleepMs)(int ms);
+
+    lwButton* fmtButton[8] = {};
+    lwButton* muteButton = nullptr;
+    lwButton* monitorButton = nullptr;
+    lwButton* autButton = nullptr;
+    lwButton* menuButton = nullptr;
+    const QRect faderArea{660, 0, 140, 140};
+    monitorCon* monitorPopup = nullptr;     // a child of the screen
+    int fmtHoldTimer = 0;
+    vuBars* meters = nullptr;
+    QRect cellRects[21];
+    QRect inputInfoRect{QPoint(470, 34), QPoint(649, 50)};
+    int vuTimer = 0;
+    int vuPhase = 0;
+    int vuInterval = 0;             // interval of the running meter timer, ms
+    pthread_mutex_t hideLock;
+    int64_t lastFaderTap = 0;
+    int64_t lastDemoTap = 0;
+    int demoTaps = 0;
+    QRect demoRect{0, 0, 70, 70};
+    int lastFader = -1;
+    int lastSystemOk = 0;
+    int blinkCount = 0;             // blink phase, 0..19
+    int okTicks = 0;                // ticks while the system is not OK, 0..99
+    QPixmap logo;
+    paintKind lastPaint = paintNone;
+
+signals:
+    void cs(int id);
+
+public slots:
+    void changed();
+
+protected:
+    explicit mainScreenBase(const look& l, QWidget* parent);
+
+    // The fader's content inside faderArea, after the area is filled.
+    virtual void drawFaderArea(QPainter* p) = 0;
+    // Whether the room-correction label and value are shown on this unit.
+    virtual bool roomCorrectionShown() const;
+    // Between the system alert and the debug values of a full paint.
+    virtual void drawBuildLabel(QPainter*) {}
+    // The last drawing step of a full paint.
+    virtual void drawLastItems(QPainter*) {}
+    // Translation context of the screen's texts.
+    virtual const char* trContext() const = 0;
+
+    QString trText(const char* text) const;
+    void lockedRepaint();
+    void lockedRepaint(const QRect& r);
+
+    bool event(QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+    look lk;
+
+private:
+    void waitForEngine();
+    void loadLogo();
+    void onShow();
+    void onHide();
+    void readMeters();
+    void demoTap();
+    void faderTap();
+    void formatTap(int i);
+
+    void paintFullScreen(QPainter& p, QPaintEvent* e);
+    void paintFormatButtons(QPainter& p);
+    void paintRightButtons(QPainter& p);
+    void paintStatusGrid(QPainter& p);
+    void paintInputStatus(QPainter& p);
+    void paintRoomCorrection(QPainter& p);
+    void paintFooter(QPainter& p);
+    void cellText(QPainter& p, int cell, const QString& text, int flags = 0);
+
+    int ssT = -1;                   // screen-saver time and mode last applied
+    int ssM = -1;
+};

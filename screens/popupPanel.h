@@ -1,0 +1,38 @@
+// What the monitor pop-ups share: a transparent 800 x 480 child of the screen
+// that opened it, raised over it while shown, taking every touch, following
+// the engine's change notices while shown and closing itself 30 s after its
+// last touch.
+#pragma once
+
+#include <QFrame>
+
+class lwButton;
+class QPainter;
+
+class popupPanel : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int closeMs = 30000;
+
+    void enable();
+    virtual void disable();
+    // Restarts the auto-close time.
+    void kickTimer();
+
+    int closeTimer = 0;
+
+public slots:
+    virtual void changed() = 0;
+
+protected:
+    explicit popupPanel(QWidget* parent);
+
+    void timerEvent(QTimerEvent* e) override;
+    // Timers of the pop-up other than the auto-close timer.
+    virtual void otherTimer(int) {}
+
+    // The common grey button with a black caption.
+    static void drawGreyButton(QPainter* p, lwButton* b);
+    // The panel: rounded, "#9090d0", black outline.
+    static void drawPanel(QPainter* p, const QRect& r);
+};

@@ -1,0 +1,163 @@
+#include "screens/screenMainTn64.h"
+
+#include "core/guiColors.h"
+#include "core/zk.h"
+#include "core/zkIpc.h"
+#include "core/zkutil.h"
+#include "widgets/misc.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+// Set by the build for tagged software; untagged builds are development builds.
+#ifndef ZK_BUILD_TAG
+#define ZK_BUILD_TAG "$Name:  $"
+#endif
+
+namespace {
+
+GuiColors& theme()
+{
+    static GuiColors defaults;
+    return st.theme ? *st.theme : defaults;
+}
+
+mainScreenBase::look themedLook()
+{
+    GuiColors& t = theme();
+    return {
+        6,
+        t.mainButtonTop, t.mainButtonBottom,
+        t.mainButtonOnTop, t.mainButtonOnBottom,
+        t.mainMuteButtonOnTop, t.mainMuteButtonOnBottom,
+        t.mainButtonText,
+        t.mainFmtButBackgroundTop, t.mainFmtButBackgroundBottom,
+        t.mainRightButBackgroundTop, t.mainRightButBackgroundBottom,
+        t.mainFaderBackground,
+        t.mainStatusArea,
+        t.mainGeneralText,
+        t.mainGeneralTextHilite,
+        true,
+    };
+}
+
+void setFontPx(QPainter* p, int px)
+{
+    QFont f = p->font();
+    f.setWeight(QFont::Normal);
+    f.setPixelSize(px);
+    p->setFont(f);
+}
+
+} // namespace
+
+screenMainTn64::screenMainTn64(QWidget* parent)
+    : mainScreenBase(themedLook(), parent),
+      faderRect(new QRect(faderArea)),
+      buildType(buildTypeOf(ZK_BUILD_TAG))
+{
+}
+
+screenMainTn64::~screenMainTn64()
+{
+    delete faderRect;
+}
+
+int screenMainTn64::buildTypeOf(const char* tag)
+{
+    char buf[32];
+    strnncpy(buf, tag ? tag : "", 31);
+    std::string proper;
+    if (const char* colon = strchr(buf, ':')) {
+        proper = colon + 1;
+        const size_t dollar = proper.rfind('$');
+        if (dollar != std::string::npos)
+            proper.erase(dollar);
+    }
+    const char* words[4] = {"rel", "alpha", "beta", "demo"};
+    for (int i = 0; i < 4; ++i)
+        if (proper.find(words[i]) != std::string::npos)
+            return i;
+    return development;
+}
+
+void screenMainTn64::knobEvent(int delta)
+{
+    const int old = cf->fader;
+    if (old > 100)
+        return;
+    if (delta > 0 && cf->muted && ipc)
+        ipc->send("_MUTED 0");
+    const int v = int(std::clamp<int64_t>(int64_t(old) + delta, 0, 100));
+    if (v != cf->fader) {
+        cf->fader = v;
+        if (ipc)
+            ipc->send("^FADER");
+    }
+}
+
+bool screenMainTn64::roomCorrectionShown() const
+{
+    return cf->modelCode != 22 && !(cf->modelCode == 25 && cf->diracOption == 0);
+}
+
+void screenMainTn64::drawFader(QPainter* p)
+{
+    const QRect& r = *faderRect;
+    const int w = r.width(), h = r.height();
+    p->setBrush(QColor("#080808"));
+    p->setPen(Qt::NoPen);
+    p->drawRoundedRect(QRectF(r.left() + 5, r.top() + 5, w - 10, h - 10), 8, 8);
+    p->setPen(QPen(theme().mainFaderText, 1));
+    setFontPx(p, 20);
+    p->drawText(centeredRect(r.left() + w / 2, r.bottom() - 29, w, 30), 0x84, trText("Fader"));
+    const int v = cf->fader;
+    if (v > 100)
+        return;
+    char text[64];
+    if (v == 100)
+        snprintf(text, sizeof text, "10");
+    else
+        snprintf(text, sizeof text, "%3.1f", double(float(v) / 10));
+    QFont f = p->font();
+    f.setPixelSize(80);
+    f.setStretch(80);
+    p->setFont(f);
+    p->setPen(QPen(theme().mainFaderValueText, 1));
+    p->drawText(centeredRect(r.left() + w / 2, r.top() + h / 2 - 20, w, 70), 0x84, text);
+}
+
+void screenMainTn64::drawBuildLabel(QPainter* p)
+{
+    static const char* const labels[5] = {"", "Alpha Build", "Beta Build", "Demo Build",
+                                          "Dev Build"};
+    if (buildType <= release || buildType > development)
+        return;
+    setFontPx(p, 16);
+    p->setPen(QPen(theme().mainGeneralTextHilite, 0));
+    p->drawText(550, 400, labels[buildType]);
+}
+
+void screenMainTn64::hdmiStatus(QPainter* p)
+{
+    if (cf->hdmiSync != 1)
+        return;
+    setFontPx(p, 14);
+    p->setPen(QPen(theme().mainGeneralTextHilite, 1));
+    const QString format =
+        QString("%1  %2Hz")
+            .arg(ZkUtil::hdmiCommonFormat(cf->hdmiHActive, cf->hdmiVActive, cf->hdmiInterlaced))
+            .arg(cf->hdmiRefresh);
+    p->drawText(QRect(QPoint(638, 389), QPoint(799, 403)), 0x84, format);
+    setFontPx(p, 10);
+    const char* prot = "";
+    switch (cf->hdmiCopyProt) {
+    case 1: prot = "HDCP"; break;
+    case 3: prot = "HDCP2.0"; break;
+    case 4: prot = "HDCP2.1"; break;
+    case 5: prot = "HDCP2.2"; break;
+    }
+    p->drawText(QRect(QPoint(638, 404), QPoint(799, 414)), 0x84, prot);
+}

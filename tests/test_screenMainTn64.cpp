@@ -1,0 +1,160 @@
+// The main screen of the other models: build type from the build tag, its own
+// fader rule and drawing, the theme colours, the room-correction rule and the
+// HDMI lines; pictures.
+#include "sandboxTest.h"
+#include "gallery.h"
+#include "screenRig.h"
+
+#include "screens/screenMainTn64.h"
+
+#include <QTest>
+#include <cstring>
+
+using namespace screenRig;
+
+namespace {
+
+TEST(BuildTag, GivesTheBuildType)
+{
+    struct {
+        const char* tag;
+        int type;
+    } cases[] = {
+        {"$Name: ciZK47v10507_rel $", screenMainTn64::release},
+        {"$Name: ciZK47v10507_beta_rel $", screenMainTn64::release},
+        {"$Name: ciZK47v10507_beta $", screenMainTn64::beta},
+        {"$Name: ciZK47v10507_alpha_beta $", screenMainTn64::alpha},
+        {"$Name: ciZK47_demo $", screenMainTn64::demo},
+        {"$Name: ciZK47_REL_BETA $", screenMainTn64::development},
+        {"ciZK47v10507_rel", screenMainTn64::development},       // no colon
+        {"$Name:  $", screenMainTn64::development},
+        {"$Name: rel$beta $", screenMainTn64::release},
+        {"", screenMainTn64::development},
+        // Only 31 characters count: the word past them is not seen.
+        {"$Name: abcdefghijklmnopqrstuvw_rel $", screenMainTn64::development},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(screenMainTn64::buildTypeOf(c.tag), c.type) << c.tag;
+}
+
+struct Variant : testing::Test {
+    rig r;
+    std::unique_ptr<screenMainTn64> s;
+
+    void SetUp() override
+    {
+        REQUIRE_SANDBOX();
+        r.start();
+        s = std::make_unique<screenMainTn64>();
+        s->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(s.get()));
+    }
+    void TearDown() override
+    {
+        s.reset();
+        if (r.eng)
+            r.stop();
+    }
+};
+
+TEST_F(Variant, FaderRule)
+{
+    struct {
+        int fader, muted, delta;
+        int after;
+        std::vector<std::string> notices;
+    } cases[] = {
+        {101, 1, 3, 101, {}},
+        {50, 0, 1, 51, {"^FADER"}},
+        {50, 1, 1, 51, {"_MUTED 0", "^FADER"}},
+        {50, 1, -1, 49, {"^FADER"}},
+        {100, 1, 1, 100, {"_MUTED 0"}},
+        {3, 0, -5, 0, {"^FADER"}},
+        {0, 0, -1, 0, {}},
+    };
+    size_t seen = 0;
+    for (const auto& c : cases) {
+        cf->fader = c.fader;
+        cf->muted = c.muted;
+        s->knobEvent(c.delta);
+        EXPECT_EQ(cf->fader, c.after) << "from " << c.fader << " by " << c.delta;
+        auto q = r.got("q");
+        EXPECT_EQ(std::vector<std::string>(q.begin() + long(seen), q.end()), c.notices)
+            << "from " << c.fader << " by " << c.delta;
+        seen = q.size();
+    }
+}
+
+TEST_F(Variant, HdmiLinesAndRoomCorrection)
+{
+    const QRect line1(QPoint(638, 389), QPoint(799, 403)), line2(QPoint(638, 404), QPoint(799, 414));
+    const QRect dirac(QPoint(380, 4), QPoint(469, 51));
+    const QColor hilite = st.theme->mainGeneralTextHilite;
+    struct {
+        int sync, copyProt, model, option;
+        bool line1, line2, dirac;
+    } cases[] = {
+        {1, 1, 0, 0, true, true, true},
+        {1, 0, 25, 1, true, false, true},
+        {1, 2, 25, 0, true, false, false},
+        {0, 5, 22, 1, false, false, false},
+        {2, 1, 0, 0, false, false, true},
+    };
+    cf->diracEnable = 1;
+    cf->directModeActive = 0;
+    cf->hdmiHActive = 1366;
+    cf->hdmiVActive = 768;
+    cf->hdmiInterlaced = 0;
+    cf->hdmiRefresh = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sync " << c.sync << " model " << c.model);
+        cf->hdmiSync = c.sync;
+        cf->hdmiCopyProt = c.copyProt;
+        cf->modelCode = c.model;
+        cf->diracOption = c.option;
+        QImage shot = s->grab().toImage();
+        EXPECT_EQ(pixelsOf(shot, line1, hilite) > 3, c.line1);
+        EXPECT_EQ(pixelsOf(shot, line2, hilite, 150) > 3, c.line2);   // 10 px text
+        EXPECT_EQ(pixelsOf(shot, dirac, hilite) + pixelsOf(shot, dirac, st.theme->mainGeneralText) > 3,
+                  c.dirac);
+    }
+}
+
+TEST_F(Variant, Pictures)
+{
+    for (int i = 0; i < 8; ++i)
+        snprintf(cf->fmtButtons[i], 20, "Fmt%d", i + 1);
+    strcpy(cf->format, "Fmt3");
+    cf->enableFmtPopup = 0;
+    cf->fader = 95;
+    cf->muted = 1;
+    cf->monitorMute = 1;
+    cf->source = 14;
+    cf->digitalSource = 1;
+    cf->digLock = 1;
+    cf->hdmiAudioPresent = 0;
+    cf->hdmiSync = 1;
+    cf->hdmiHActive = 1920;
+    cf->hdmiVActive = 1080;
+    cf->hdmiInterlaced = 0;
+    cf->hdmiRefresh = 60;
+    cf->hdmiCopyProt = 5;
+    strcpy(cf->screenName, "Screen 3");
+    s->buildType = screenMainTn64::beta;
+    QImage shot = s->grab().toImage();
+    gallery::save(shot, "main-tn64-hdmi");
+    // The fader body stays dark while muted (the other form turns it red).
+    EXPECT_EQ(shot.pixelColor(670, 70), QColor("#080808"));
+    // The muted button takes the theme's mute colours.
+    EXPECT_GT(shot.pixelColor(700, 150).red(), 200);
+    // The current format is the third button.
+    QColor fmt = shot.pixelColor(250, 430);
+    EXPECT_GT(fmt.green() - fmt.red(), 20);
+    cf->fader = 101;
+    QImage noValue = s->grab().toImage();
+    EXPECT_EQ(pixelsOf(noValue, QRect(QPoint(660, 15), QPoint(799, 84)),
+                       st.theme->mainFaderValueText), 0)
+        << "no value before the engine wrote one";
+}
+
+} // namespace
