@@ -12,7 +12,8 @@
 #include "zk.h"
 #include "zkKnob.h"
 #include "zkSs.h"
-#include "screens/mainStandIn.h"
+#include "screens/screenMain.h"
+#include "screens/screenMainTn64.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,12 @@ bool screenManager::otherModel(const char* productName)
 // Top screen 0 in the form of the model.
 QWidget* screenManager::buildMainScreen()
 {
-    auto* s = new mainStandIn(otherModel(getenv("PRODUCTNAME")));
+    if (otherModel(getenv("PRODUCTNAME"))) {
+        auto* s = new screenMainTn64;
+        addScreen(0, s);
+        return s;
+    }
+    auto* s = new screenMain;
     addScreen(0, s);
     return s;
 }
