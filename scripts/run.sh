@@ -18,6 +18,9 @@ if [ "${1:-}" = "--inside" ]; then
         mount -t tmpfs -o mode=1777 tmpfs /tmp
         ip link set lo up
     fi
+    # The knob FIFO: write signed step bytes into it to turn the knob,
+    # e.g. printf '\x03' >/tmp/knob
+    [ -p /tmp/knob ] || mkfifo -m 0600 /tmp/knob
     umask 077
     export ZK47_AUTH_FILE=/rwm/zk47.auth
     head -c 64 /dev/urandom | tr -dc 'A-Za-z0-9' | head -c 6 >"$ZK47_AUTH_FILE"
