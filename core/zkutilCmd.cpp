@@ -38,9 +38,11 @@ int openPrivateQueue(int key)
     msqid_ds ds;
     if (msgctl(id, IPC_STAT, &ds) != 0)
         return -1;
-    if (ds.msg_perm.uid != geteuid() || (ds.msg_perm.mode & 077) != 0) {
-        syslog(LOG_ERR, "cmdInit queue %d not private (owner %d mode %o)", key,
-               int(ds.msg_perm.uid), unsigned(ds.msg_perm.mode & 0777));
+    // The creator keeps the owner's rights whoever it hands the queue to.
+    if (ds.msg_perm.uid != geteuid() || ds.msg_perm.cuid != geteuid() ||
+        (ds.msg_perm.mode & 077) != 0) {
+        syslog(LOG_ERR, "cmdInit queue %d not private (owner %d creator %d mode %o)", key,
+               int(ds.msg_perm.uid), int(ds.msg_perm.cuid), unsigned(ds.msg_perm.mode & 0777));
         return -1;
     }
     return id;

@@ -125,6 +125,31 @@ TEST_F(CmdQueue, RefusedIdentifiers)
     EXPECT_EQ(msgget(42529, 0), -1);  // the engine's queue was not made here
 }
 
+namespace {
+
+// A queue made by creator and then handed to owner with the given mode.
+int foreignQueue(int key, int mode, uid_t owner, uid_t creator)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setresuid(creator, creator, creator) != 0)
+            _exit(2);
+        int id = msgget(key, IPC_CREAT | mode);
+        msqid_ds ds;
+        if (id < 0 || msgctl(id, IPC_STAT, &ds) != 0)
+            _exit(3);
+        ds.msg_perm.uid = owner;
+        ds.msg_perm.mode = mode;
+        _exit(msgctl(id, IPC_SET, &ds) == 0 ? 0 : 4);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(status, 0);
+    return msgget(key, 0);
+}
+
+} // namespace
+
 TEST_F(CmdQueue, RefusedQueues)
 {
     struct {
@@ -132,23 +157,22 @@ TEST_F(CmdQueue, RefusedQueues)
         int key;
         int mode;
         uid_t owner;
+        uid_t creator;
     } const cases[] = {
-        {"open to everybody", 195, 0666, 0},
-        {"group may send", 195, 0620, 0},
-        {"reply queue open to everybody", 196, 0606, 0},
-        {"owned by another user", 195, 0600, 4242},
+        {"open to everybody", 195, 0666, 0, 0},
+        {"group may send", 195, 0620, 0, 0},
+        {"reply queue open to everybody", 196, 0606, 0, 0},
+        {"owned by another user", 195, 0600, 4242, 0},
+        {"made by another user and handed over", 195, 0600, 0, 4242},
+        {"reply queue made by another user", 196, 0600, 0, 4242},
     };
     for (const auto& c : cases) {
-        int id = msgget(c.key, IPC_CREAT | c.mode);
-        ASSERT_GE(id, 0);
-        msqid_ds ds;
-        msgctl(id, IPC_STAT, &ds);
-        ds.msg_perm.uid = c.owner;
-        ds.msg_perm.mode = c.mode;
-        ASSERT_EQ(msgctl(id, IPC_SET, &ds), 0);
+        int id = foreignQueue(c.key, c.mode, c.owner, c.creator);
+        ASSERT_GE(id, 0) << c.why;
         ZkUtil u;
         EXPECT_EXIT(u.cmdInit("ab"), ::testing::ExitedWithCode(1), "") << c.why;
-        msgctl(id, IPC_RMID, nullptr);
+        for (int key : {195, 196})
+            msgctl(msgget(key, 0), IPC_RMID, nullptr);
     }
 }
 
