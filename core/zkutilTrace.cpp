@@ -18,6 +18,21 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+bool isQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
+
+bool authScheme(std::string word)
+{
+    for (char& c : word)
+        c = char(tolower(static_cast<unsigned char>(c)));
+    for (const char* scheme : {"basic", "bearer", "digest", "token", "negotiate"})
+        if (word == scheme)
+            return true;
+    return false;
+}
+
 bool secretWord(std::string word)
 {
     for (char& c : word)
@@ -31,7 +46,7 @@ bool secretWord(std::string word)
 // End of the value that starts at i: a quoted text or up to the next blank.
 size_t valueEnd(const std::string& s, size_t i)
 {
-    if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+    if (i < s.size() && isQuote(s[i])) {
         size_t q = s.find(s[i], i + 1);
         return q == std::string::npos ? s.size() : q + 1;
     }
@@ -80,15 +95,24 @@ std::string maskNamedSecrets(const std::string& s)
             ++j;
         std::string word = s.substr(i, j - i);
         out += word;
+        bool quotedName = i > 0 && j < s.size() && isQuote(s[j]) && s[i - 1] == s[j];
         i = j;
         if (!secretWord(word))
             continue;
+        if (quotedName)  // "password":"x"
+            out += s[i++];
         if (i < s.size() && (s[i] == '=' || s[i] == ':'))
             out += s[i++];
-        else
-            while (i < s.size() && isBlank(s[i]))
-                out += s[i++];
+        while (i < s.size() && isBlank(s[i]))
+            out += s[i++];
         size_t end = valueEnd(s, i);
+        // "Authorization: Bearer x": the scheme stays, what follows it goes.
+        if (authScheme(s.substr(i, end - i))) {
+            out.append(s, i, end - i);
+            for (i = end; i < s.size() && isBlank(s[i]); ++i)
+                out += s[i];
+            end = valueEnd(s, i);
+        }
         if (end > i)
             out += mask;
         i = end;

@@ -356,6 +356,10 @@ TEST(TraceText, SecretsMasked)
         {"curl http://h/?token=abc&x=1 -o f", "curl http://h/?token=*** -o f"},
         {"echo _AUTH a1b2c3 | nc", "echo _AUTH *** | nc"},
         {"PASSWD=\"x y\" run", "PASSWD=*** run"},
+        {"curl -H 'Authorization: Bearer eyJ0e' h", "curl -H 'Authorization: Bearer *** h"},
+        {"curl -H \"X-Auth-Token: abc123\" h", "curl -H \"X-Auth-Token: *** h"},
+        {"curl -d '{\"password\":\"pw1\"}' h", "curl -d '{\"password\":***}' h"},
+        {"login PASS: pw2", "login PASS: ***"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZkUtil::traceText(c.line), c.shown) << c.line;
