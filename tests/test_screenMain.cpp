@@ -83,9 +83,9 @@ TEST_F(MainScreen, WaitsForTheEngineThenMarksTheInterfaceUp)
     build();
     EXPECT_EQ(sleeps, 0);
     // The monitor pop-up's verb and the show's meter request went on the link.
-    auto link = r.got("tcp");
-    EXPECT_NE(std::find(link.begin(), link.end(), "MONITORLEVEL"), link.end());
-    EXPECT_NE(std::find(link.begin(), link.end(), "^READVU"), link.end());
+    // (The link has no sync marker of its own: wait for each.)
+    EXPECT_TRUE(r.eng->waitMessage("MONITORLEVEL", 3000, "tcp"));
+    EXPECT_TRUE(r.eng->waitMessage("^READVU", 3000, "tcp"));
 }
 
 TEST_F(MainScreen, MeterHandshakeAnsweredSwitchesTo50ms)
