@@ -6,6 +6,7 @@
 #include "core/zkutil.h"
 #include "widgets/misc.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
@@ -43,9 +44,10 @@ mainScreenBase::look themedLook()
     };
 }
 
+// The application font at a pixel size, normal weight.
 void setFontPx(QPainter* p, int px)
 {
-    QFont f = p->font();
+    QFont f = QApplication::font();
     f.setWeight(QFont::Normal);
     f.setPixelSize(px);
     p->setFont(f);

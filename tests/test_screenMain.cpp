@@ -515,6 +515,9 @@ TEST_F(MainScreen, Pictures)
         if (cf->devMachine) {
             EXPECT_EQ(shot.pixelColor(790, 205), QColor(Qt::red));
         }
+        // The name line keeps the application font after the fader's big digits.
+        EXPECT_NEAR(inkWidth(shot, QRect(QPoint(45, 385), QPoint(470, 415)), QColor("dodgerblue")),
+                    textWidth("Auditorium 7", 20), 6);
     }
 }
 
