@@ -4,6 +4,7 @@
 #include "core/zk.h"
 #include "core/zkIpc.h"
 #include "core/zkutil.h"
+#include "screens/buildKeyword.h"
 #include "widgets/misc.h"
 
 #include <QApplication>
@@ -11,11 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-// Set by the build for tagged software; untagged builds are development builds.
-#ifndef ZK_BUILD_TAG
-#define ZK_BUILD_TAG "$Name:  $"
-#endif
 
 namespace {
 
@@ -58,7 +54,7 @@ void setFontPx(QPainter* p, int px)
 screenMainTn64::screenMainTn64(QWidget* parent)
     : mainScreenBase(themedLook(), parent),
       faderRect(new QRect(faderArea)),
-      buildType(buildTypeOf(ZK_BUILD_TAG))
+      buildType(buildTypeOf(zkBuildKeyword))
 {
 }
 

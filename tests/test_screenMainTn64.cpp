@@ -5,6 +5,8 @@
 #include "gallery.h"
 #include "screenRig.h"
 
+#include "screens/buildKeyword.h"
+#include "screens/screenInfo.h"
 #include "screens/screenMainTn64.h"
 
 #include <QTest>
@@ -56,6 +58,14 @@ struct Variant : testing::Test {
             r.stop();
     }
 };
+
+// The info page shows this software's release tag; the variant must not
+// call the same software a development build.
+TEST_F(Variant, BuildTypeAgreesWithTheTagOfTheInfoPage)
+{
+    EXPECT_EQ(screenInfo::buildTag(zkBuildKeyword), " ciZK47v10507_rel ");
+    EXPECT_EQ(s->buildType, screenMainTn64::release);
+}
 
 TEST_F(Variant, FaderRule)
 {
