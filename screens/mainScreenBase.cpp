@@ -142,7 +142,10 @@ void mainScreenBase::waitForEngine()
 
 void mainScreenBase::loadLogo()
 {
-    QImage pic(QString::fromLocal8Bit(utilImageFile("zk47l.png")));
+    const char* path = utilImageFile("zk47l.png");
+    if (!*path)
+        return;
+    QImage pic(QString::fromLocal8Bit(path));
     if (pic.isNull())
         return;
     QImage faded(pic.size(), QImage::Format_ARGB32_Premultiplied);
