@@ -30,7 +30,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static int argc = 1;
     static char name[] = "fuzz_engineLink";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    // Never destroyed: libFuzzer leaves through exit(), after Qt's own
+    // statics are gone.
+    static QApplication* application = new QApplication(argc, argv);
+    (void)application;
     if (!freopen("/dev/null", "w", stdout))
         return 0;
     cf = &block;
