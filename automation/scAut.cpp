@@ -19,8 +19,9 @@ bool oldStyleNames()
 
 } // namespace
 
-scAut::scAut()
+scAut::scAut() : homeScreen("Automation")
 {
+    connect(this, &homeScreen::homePressed, this, [this] { emit cs(0); });
     if (!aut && oldStyleNames())
         aut = new automation;
 }

@@ -4,9 +4,9 @@
 // automation screens.
 #pragma once
 
-#include <QWidget>
+#include "widgets/homeScreen.h"
 
-class scAut : public QWidget {
+class scAut : public homeScreen {
     Q_OBJECT
 public:
     scAut();

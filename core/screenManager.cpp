@@ -15,6 +15,9 @@
 #include "screens/screenMain.h"
 #include "screens/screenMainTn64.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -182,9 +185,13 @@ void screenManager::kbok()
 
 void screenManager::setSsTime()
 {
-    windowServer::instance()->setScreenSaverInterval(cf->ssMode ? cf->ssTime * 1000 : 0);
+    // The delay comes from the shared block: bounded to what the timer takes.
+    int64_t ms = cf->ssMode ? int64_t(cf->ssTime) * 1000 : 0;
+    windowServer::instance()->setScreenSaverInterval(int(std::clamp<int64_t>(ms, 0, INT_MAX)));
 }
 
+// SCR OFF starts the saver through the host, like the idle timer: the
+// touch that ends it is swallowed there and ends it with restore().
 void screenManager::scr(int on)
 {
     windowServer* ws = windowServer::instance();

@@ -52,6 +52,14 @@ int initCf()
         id = shmget(shmKey, shmSize, shmMode);
         if (id < 0)
             shmFailed();
+        // The lookup also accepts a larger block; its layout is not ours.
+        struct shmid_ds ds;
+        if (shmctl(id, IPC_STAT, &ds) != 0)
+            shmFailed();
+        if (ds.shm_segsz != size_t(shmSize)) {
+            errno = EINVAL;
+            shmFailed();
+        }
     }
     puts(fresh ? "gui:fresh" : "gui:reuse");
     fflush(stdout);

@@ -153,8 +153,10 @@ void zkInput::paintEvent(QPaintEvent* e)
         QPainter p(this);
         p.setBrush(QColor(200, 200, 200, 100));
         p.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        p.drawRoundedRect(leftArrow.translated(arrowDx, arrowDy), 10, 10, Qt::AbsoluteSize);
-        p.drawRoundedRect(rightArrow.translated(arrowDx, arrowDy), 10, 10, Qt::AbsoluteSize);
+        // The outline of a rectangle grows it by one pixel right and down;
+        // the drawn arrow covers exactly its hit rectangle.
+        for (const QRect& r : {leftArrow, rightArrow})
+            p.drawRoundedRect(r.translated(arrowDx, arrowDy).adjusted(0, 0, -1, -1), 10, 10, Qt::AbsoluteSize);
         QFont f = font();
         f.setWeight(QFont::Normal);
         f.setPixelSize(30);

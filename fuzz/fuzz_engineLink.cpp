@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static int argc = 1;
     static char name[] = "fuzz_engineLink";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    // Never destroyed: the overlays live on until the process ends.
+    new QApplication(argc, argv);
     if (!freopen("/dev/null", "w", stdout))
         return 0;
     cf = &block;

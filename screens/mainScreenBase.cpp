@@ -13,7 +13,7 @@
 #include "widgets/src.h"
 #include "widgets/vuBars.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -50,9 +50,11 @@ constexpr int vuPolls = 100;
 constexpr int demoGapMs = 450;
 constexpr int faderGapMs = 500;
 
+// The application font at a pixel size; nothing of an earlier font (such as
+// the fader's condensed digits) carries over.
 void setFontPx(QPainter& p, int px, bool bold = false)
 {
-    QFont f = p.font();
+    QFont f = QApplication::font();
     f.setPixelSize(px);
     f.setWeight(bold ? QFont::Bold : QFont::Normal);
     p.setFont(f);
@@ -140,7 +142,10 @@ void mainScreenBase::waitForEngine()
 
 void mainScreenBase::loadLogo()
 {
-    QImage pic(QString::fromLocal8Bit(utilImageFile("zk47l.png")));
+    const char* path = utilImageFile("zk47l.png");
+    if (!*path)
+        return;
+    QImage pic(QString::fromLocal8Bit(path));
     if (pic.isNull())
         return;
     QImage faded(pic.size(), QImage::Format_ARGB32_Premultiplied);

@@ -4,6 +4,7 @@
 #include "core/zk.h"
 #include "widgets/misc.h"
 #include "core/zkNet.h"
+#include "screens/buildKeyword.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -29,8 +30,6 @@ __attribute__((format(printf, 1, 2))) QString line(const char* format, ...)
     va_end(ap);
     return QString::fromLatin1(buf);
 }
-
-const char* const buildKeyword = "$Name: ciZK47v10507_rel $";
 
 QString mainLabel()
 {
@@ -322,7 +321,7 @@ void screenInfo::drawVersionBox(QPainter* p, const versionText& v)
     // A long version or serial number stays inside its box.
     p->save();
     p->setClipRect(QRect(6, 6, 388, 88));
-    p->drawText(15, 25, tr("Version: %1     %2").arg(v.version, buildTag(buildKeyword)));
+    p->drawText(15, 25, tr("Version: %1     %2").arg(v.version, buildTag(zkBuildKeyword)));
     p->drawText(15, 47, tr("BuildDate: %1").arg(v.date));
     p->drawText(15, 69, tr("SerialNumber: %1").arg(QString::fromLatin1(fieldText(cf->serialNo).c_str())));
     p->drawText(215, 69, cf->unitChans == 8 ? tr("8Chan") : tr("16Chan"));

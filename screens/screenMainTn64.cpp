@@ -4,17 +4,14 @@
 #include "core/zk.h"
 #include "core/zkIpc.h"
 #include "core/zkutil.h"
+#include "screens/buildKeyword.h"
 #include "widgets/misc.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-// Set by the build for tagged software; untagged builds are development builds.
-#ifndef ZK_BUILD_TAG
-#define ZK_BUILD_TAG "$Name:  $"
-#endif
 
 namespace {
 
@@ -43,9 +40,10 @@ mainScreenBase::look themedLook()
     };
 }
 
+// The application font at a pixel size, normal weight.
 void setFontPx(QPainter* p, int px)
 {
-    QFont f = p->font();
+    QFont f = QApplication::font();
     f.setWeight(QFont::Normal);
     f.setPixelSize(px);
     p->setFont(f);
@@ -56,7 +54,7 @@ void setFontPx(QPainter* p, int px)
 screenMainTn64::screenMainTn64(QWidget* parent)
     : mainScreenBase(themedLook(), parent),
       faderRect(new QRect(faderArea)),
-      buildType(buildTypeOf(ZK_BUILD_TAG))
+      buildType(buildTypeOf(zkBuildKeyword))
 {
 }
 

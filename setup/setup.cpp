@@ -36,8 +36,9 @@ constexpr unsigned validSources[14] = {
 
 } // namespace
 
-screenSetup::screenSetup()
+screenSetup::screenSetup() : homeScreen("Setup")
 {
+    connect(this, &homeScreen::homePressed, this, [this] { emit cs(0); });
     if (cmdProc)
         connect(cmdProc, &zkCmd::setScreen, this, &screenSetup::setScreen);
     showScreen(rootScreen);
@@ -55,6 +56,7 @@ int screenSetup::screenValid(int id, int source)
 void screenSetup::enableNavButtons(int on)
 {
     navEnabled = on;
+    homeEnabled = on != 0;
     update(0, 420, 800, 60);
 }
 

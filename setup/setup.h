@@ -1,13 +1,13 @@
-// The setup shell (top screen 2). For now it keeps only what the rest of
-// the program calls: which setup screen is shown, the back list, the
-// navigation bar's enable state and the rule of which screens a source
-// allows. The pages themselves are added with the setup screens.
+// The setup shell (top screen 2). For now it keeps its Home button and
+// what the rest of the program calls: which setup screen is shown, the back
+// list, the navigation bar's enable state and the rule of which screens a
+// source allows. The pages themselves are added with the setup screens.
 #pragma once
 
-#include <QWidget>
+#include "widgets/homeScreen.h"
 #include <vector>
 
-class screenSetup : public QWidget {
+class screenSetup : public homeScreen {
     Q_OBJECT
 public:
     static constexpr int rootScreen = 18;

@@ -177,6 +177,13 @@ TEST_F(Channels, Pictures)
     sel = nullptr;
     config(16, 24, 2);
     launch(1 << 8);
-    gallery::grab(&top, "chansel_24_outputs");
-    EXPECT_GT(img.pixelColor(110, 60).value(), 0);
+    QImage outs = gallery::grab(&top, "chansel_24_outputs");
+    auto greenish = [&](int i) {
+        QColor c = outs.pixelColor(mid(i));
+        return c.green() > c.red() + 20;
+    };
+    EXPECT_TRUE(greenish(8)) << "output 9 marked";
+    for (int i : {0, 7, 9, 23})
+        EXPECT_FALSE(greenish(i)) << i;
+    EXPECT_EQ(outs.pixelColor(mid(23)).red(), outs.pixelColor(mid(23)).green()) << "sixth row inside the window";
 }

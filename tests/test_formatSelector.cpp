@@ -125,6 +125,15 @@ TEST_F(Formats, NamesInTableOrderAndTheCurrentOneMarked)
     formatSelector none(&top);
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(none.button(k)->color, QColor("#d6d7da"));
+
+    // A name that fills its field with no terminator ends at the field; the
+    // choice keeps 19 characters of it.
+    memset(cf->formatNames[0], 'x', sizeof cf->formatNames[0]);
+    formatSelector full(&top);
+    EXPECT_EQ(full.button(0)->text, QString(20, 'x'));
+    EXPECT_EQ(full.button(1)->text, QStringLiteral("DTS"));
+    mouse(&full, QEvent::MouseButtonPress, full.button(0)->rect.center());
+    EXPECT_EQ(fieldText(cf->format), std::string(19, 'x'));
 }
 
 TEST_F(Formats, ChoiceIsWrittenAndAnnouncedOnceAndTheLiftCloses)

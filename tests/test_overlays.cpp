@@ -1,6 +1,7 @@
 // The alert and error overlays: the start-up hold, knob blocking, requests
 // from another thread, the colours that travel with an error, Dismiss, and
 // their pictures over a screen.
+#include "core/windowServer.h"
 #include "core/zk.h"
 #include "core/zkInput.h"
 #include "core/zkKnob.h"
@@ -24,7 +25,9 @@ const QColor screenColour(0, 0, 30);
 
 struct screen : zkInput {
     std::vector<int> steps;
+    int presses = 0;
     void knobEvent(int d) override { steps.push_back(d); }
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
 
 struct Overlays : testing::Test {
@@ -46,6 +49,7 @@ struct Overlays : testing::Test {
         below->setParent(&top);
         below->resize(800, 480);
         below->grabKnob();
+        windowServer::instance()->setTopWindow(&top);
     }
     void TearDown() override
     {
@@ -60,6 +64,15 @@ struct Overlays : testing::Test {
         hub.processKnob(1, 1);
         QCoreApplication::processEvents();
         return !below->steps.empty();
+    }
+    // A tap on the panel's screen, outside the overlays' panels, delivered
+    // as the touch screen would; true when the screen below got it.
+    bool touchReaches()
+    {
+        below->presses = 0;
+        windowServer::instance()->injectTap(300, 420);
+        QCoreApplication::processEvents();
+        return below->presses > 0;
     }
     static int timersOf(QObject* o)
     {
@@ -104,6 +117,7 @@ TEST_F(Overlays, AlertHoldsPleaseWaitUntilReleasedAndBlocksTheKnob)
         EXPECT_EQ(alert.text(), s.text);
         EXPECT_EQ(hub.overlayCount.load(), s.up ? 1 : 0);
         EXPECT_EQ(knobReaches(), !s.up);
+        EXPECT_EQ(touchReaches(), !s.up);
     }
 }
 
@@ -191,6 +205,7 @@ TEST_F(Overlays, OnlyDismissTakesTheErrorDown)
         QCoreApplication::processEvents();
         EXPECT_EQ(!err.isHidden(), r.staysUp);
         EXPECT_EQ(knobReaches(), !r.staysUp);
+        EXPECT_EQ(touchReaches(), !r.staysUp);
         err.off();
         QCoreApplication::processEvents();
     }

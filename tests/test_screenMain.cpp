@@ -83,9 +83,9 @@ TEST_F(MainScreen, WaitsForTheEngineThenMarksTheInterfaceUp)
     build();
     EXPECT_EQ(sleeps, 0);
     // The monitor pop-up's verb and the show's meter request went on the link.
-    auto link = r.got("tcp");
-    EXPECT_NE(std::find(link.begin(), link.end(), "MONITORLEVEL"), link.end());
-    EXPECT_NE(std::find(link.begin(), link.end(), "^READVU"), link.end());
+    // (The link has no sync marker of its own: wait for each.)
+    EXPECT_TRUE(r.eng->waitMessage("MONITORLEVEL", 3000, "tcp"));
+    EXPECT_TRUE(r.eng->waitMessage("^READVU", 3000, "tcp"));
 }
 
 TEST_F(MainScreen, MeterHandshakeAnsweredSwitchesTo50ms)
@@ -261,6 +261,19 @@ TEST_F(MainScreen, EighthButtonOpensTheSelectorWhenThePopupIsOn)
     EXPECT_EQ(s->findChild<formatSelector*>(), nullptr);
     s->repaint();
     EXPECT_EQ(s->fmtButton[7]->text, "<More>");
+
+    // The current format behind the eighth button, or no format at all:
+    // nothing is highlighted.
+    for (const char* current : {"Fmt8", ""}) {
+        strcpy(cf->format, current);
+        if (!*current)
+            cf->fmtButtons[2][0] = 0;
+        QImage shot = s->grab().toImage();
+        for (int i = 0; i < 8; ++i) {
+            QColor c = shot.pixelColor(100 * i + 50, 430);
+            EXPECT_LT(c.green() - c.red(), 5) << "button " << i << " with format '" << current << "'";
+        }
+    }
 }
 
 TEST_F(MainScreen, FormatHoldSavesTheFaderForTheFormat)
@@ -442,6 +455,42 @@ TEST_F(MainScreen, StatusCellsFollowTheInputAndRoomCorrectionRules)
     gallery::save(s->grab().toImage(), "main-status-empty");
 }
 
+TEST_F(MainScreen, OverTemperaturePanelBlinksAbove59OnAnySensor)
+{
+    build();
+    struct {
+        int main, second, k615;
+        bool hot;
+    } cases[] = {
+        {59, 59, 59, false}, {60, 0, 0, true}, {0, 60, -273, true}, {0, 0, 60, true},
+    };
+    std::vector<int> blinkOn;           // calls 11 to 19 of every 20 draw the panel
+    for (int k = 11; k < 20; ++k)
+        blinkOn.push_back(k);
+    for (const auto& c : cases) {
+        cf->tempMain = c.main;
+        cf->tempSecond = c.second;
+        cf->tempK615 = c.k615;
+        s->blinkCount = 0;
+        std::vector<int> drawn;
+        for (int k = 0; k < 40; ++k) {
+            QImage img(800, 480, QImage::Format_RGB32);
+            img.fill(Qt::black);
+            QPainter p(&img);
+            s->tempAlert(&p);
+            p.end();
+            if (img.pixelColor(340, 150) == QColor(Qt::red))
+                drawn.push_back(k % 20);
+        }
+        std::vector<int> expected;
+        if (c.hot) {
+            expected = blinkOn;
+            expected.insert(expected.end(), blinkOn.begin(), blinkOn.end());
+        }
+        EXPECT_EQ(drawn, expected) << c.main << " " << c.second << " " << c.k615;
+    }
+}
+
 // ---- pictures ----
 
 struct picState {
@@ -515,6 +564,9 @@ TEST_F(MainScreen, Pictures)
         if (cf->devMachine) {
             EXPECT_EQ(shot.pixelColor(790, 205), QColor(Qt::red));
         }
+        // The name line keeps the application font after the fader's big digits.
+        EXPECT_NEAR(inkWidth(shot, QRect(QPoint(45, 385), QPoint(470, 415)), QColor("dodgerblue")),
+                    textWidth("Auditorium 7", 20), 6);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "gallery.h"
 #include "screenRig.h"
 
+#include "screens/buildKeyword.h"
+#include "screens/screenInfo.h"
 #include "screens/screenMainTn64.h"
 
 #include <QTest>
@@ -56,6 +58,14 @@ struct Variant : testing::Test {
             r.stop();
     }
 };
+
+// The info page shows this software's release tag; the variant must not
+// call the same software a development build.
+TEST_F(Variant, BuildTypeAgreesWithTheTagOfTheInfoPage)
+{
+    EXPECT_EQ(screenInfo::buildTag(zkBuildKeyword), " ciZK47v10507_rel ");
+    EXPECT_EQ(s->buildType, screenMainTn64::release);
+}
 
 TEST_F(Variant, FaderRule)
 {
@@ -147,9 +157,19 @@ TEST_F(Variant, Pictures)
     EXPECT_EQ(shot.pixelColor(670, 70), QColor("#080808"));
     // The muted button takes the theme's mute colours.
     EXPECT_GT(shot.pixelColor(700, 150).red(), 200);
+    // The name line and the build label keep the application font after the
+    // fader's condensed digits.
+    EXPECT_NEAR(inkWidth(shot, QRect(QPoint(45, 385), QPoint(470, 415)), QColor("dodgerblue")),
+                textWidth("Screen 3", 20), 6);
+    EXPECT_NEAR(inkWidth(shot, QRect(QPoint(545, 383), QPoint(637, 404)), st.theme->mainGeneralTextHilite),
+                textWidth("Beta Build", 16), 6);
     // The current format is the third button.
     QColor fmt = shot.pixelColor(250, 430);
     EXPECT_GT(fmt.green() - fmt.red(), 20);
+    s->buildType = screenMainTn64::release;
+    EXPECT_EQ(inkWidth(s->grab().toImage(), QRect(QPoint(545, 383), QPoint(637, 404)),
+                       st.theme->mainGeneralTextHilite), 0)
+        << "a release build shows no label";
     cf->fader = 101;
     QImage noValue = s->grab().toImage();
     EXPECT_EQ(pixelsOf(noValue, QRect(QPoint(660, 15), QPoint(799, 84)),

@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <sys/stat.h>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -187,6 +188,12 @@ TEST_P(loginTable, promptDecides)
         EXPECT_EQ(lastError.text, "Bad Password");
         EXPECT_EQ(lastError.fill, QColor(Qt::red));
         EXPECT_EQ(lastError.textColor, QColor(Qt::yellow));
+        ASSERT_TRUE(waitFor([] { return err->isVisible(); }));
+        QImage img = window->grab().toImage();
+        gallery::save(img, QString("screenManager_badPassword_") + c.name);
+        EXPECT_EQ(img.pixelColor(220, 120), QColor(Qt::red)) << "the box over the screen";
+        err->off();
+        QApplication::processEvents();
     } else {
         EXPECT_EQ(lastError.count, 0);
     }
@@ -323,7 +330,8 @@ TEST_F(topScreens, saverDelayFromBlock)
 {
     struct {
         int mode, time, interval;
-    } cases[] = {{0, 60, 0}, {1, 10, 10000}, {2, 300, 300000}, {3, 0, 0}};
+    } cases[] = {{0, 60, 0},          {1, 10, 10000}, {2, 300, 300000}, {3, 0, 0},
+                 {1, 3000000, INT_MAX}, {1, -5, 0}};
     for (auto& c : cases) {
         cf->ssMode = c.mode;
         cf->ssTime = c.time;

@@ -95,8 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Restart, SharedBlockReuse,
 TEST(SharedBlock, BlockOfAnotherSizeEndsTheStart)
 {
     REQUIRE_SANDBOX();
-    makeBlock(4096);
-    EXPECT_EXIT(initCf(), testing::ExitedWithCode(1), "zk47 shm Invalid argument");
+    for (size_t size : {size_t(4096), size_t(shmSize) * 2}) {
+        makeBlock(size);
+        EXPECT_EXIT(initCf(), testing::ExitedWithCode(1), "zk47 shm Invalid argument") << size;
+    }
 }
 
 TEST(SharedBlock, LayoutEdges)

@@ -98,6 +98,8 @@ TEST(startBeforeEngine, createsBlockAndWaitsForEngine)
     ASSERT_TRUE(panel->waitLine("gui:fresh", 10000)) << panel->output();
     ASSERT_TRUE(panel->waitLine("gui sleeping mgrRdy=0 mgrRunning=0\n", 10000))
         << panel->output();
+    // The monitor pop-up's first message found no engine and was lost.
+    EXPECT_NE(panel->output().find("connect fail\n"), std::string::npos) << panel->output();
     EXPECT_TRUE(panel->running());
     int id = shmget(42528, 0x18000, 0);
     ASSERT_GE(id, 0);

@@ -238,6 +238,38 @@ TEST_F(Meters, LabelsNameTheChannelOrItsSource)
     EXPECT_EQ(vuBars::label(3), QStringLiteral("4\n") + QString(20, 'x'));
 }
 
+// The label bit of a channel picks its label colour; the scale numbers take
+// the highlight colour. The built-in theme paints both alike, so a theme
+// that tells them apart is put in.
+TEST_F(Meters, LabelBitsPickTheLabelColour)
+{
+    GuiColors theme;
+    theme.vuGeneralText = QColor(Qt::green);
+    theme.vuGeneralTextHilite = QColor(Qt::magenta);
+    st.theme = &theme;
+    cf->numChans = 8;
+    cf->vuChans = 0xff;
+    cf->vuLabelBits = 0x05;   // channels 1 and 3
+    QImage img = paint();
+    st.theme = nullptr;
+
+    auto inks = [&](QRect area, QColor c) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (at(img, x, y) == c)
+                    return true;
+        return false;
+    };
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(testing::Message() << "channel " << k + 1);
+        const QRect label(73 * k - 36 + 70, 280, 73, 35);
+        const bool bit = k == 0 || k == 2;
+        EXPECT_EQ(inks(label, Qt::green), bit);
+        EXPECT_EQ(inks(label, Qt::magenta), !bit);
+    }
+    EXPECT_TRUE(inks(QRect(10, 15, 25, 20), Qt::magenta)) << "scale number 20";
+}
+
 TEST_F(Meters, Pictures)
 {
     cf->numChans = 8;

@@ -2,6 +2,7 @@
 // leads to and the hand-over of GUI work from the receive thread.
 #include "automation/automation.h"
 #include "core/cmd.h"
+#include "core/screenManager.h"
 #include "core/windowServer.h"
 #include "core/zk.h"
 #include "core/zkInput.h"
@@ -205,6 +206,35 @@ TEST_F(Dispatch, FormatChangeChecksTheShownSetupScreenOnce)
     ASSERT_NE(second, std::string::npos) << out;
     EXPECT_EQ(out.find("screenValid", second + line.size()), std::string::npos) << out;
     EXPECT_EQ(cmd.lastFormat, "7.1");
+}
+
+TEST_F(Dispatch, FormatChangeLeavesASetupScreenTheSourceRefuses)
+{
+    // Setup screen 6 is shown (a digital source); the engine then switches
+    // to source 1, which does not allow it.
+    const struct {
+        int navMode;
+        const char* root;
+        std::vector<int> backList;
+    } cases[] = {{0, "screen 18", {18}}, {1, "screen 46", {46}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        reset();
+        screenManager manager;
+        sm = &manager;
+        block.source = 6;
+        manager.setupScreen = new screenSetup;
+        manager.setupScreen->setScreen(6);
+        ASSERT_EQ(manager.currentSetup(), 6);
+        block.source = 1;
+        block.navMode = c.navMode;
+        strcpy(block.format, c.root);
+        receive({"CONFIGCHANGED"});
+        EXPECT_EQ(events, (strings{"config", c.root, "changed"}));
+        EXPECT_EQ(manager.setupScreen->backList(), c.backList) << "back list not emptied";
+        delete manager.setupScreen;
+        sm = nullptr;
+    }
 }
 
 TEST_F(Dispatch, FireAlertShowsOnceAndClears)

@@ -255,6 +255,11 @@ TEST_F(ScreenInput, PaintedArrows)
     EXPECT_TRUE(near(shown.pixel(320, 40), fill));
     EXPECT_TRUE(near(shown.pixel(480, 40), fill));
     EXPECT_TRUE(near(shown.pixel(400, 25), bg));
+    // The drawn arrows cover their hit rectangles (x 310..389, y 3..47).
+    for (QPoint edge : {QPoint(310, 25), QPoint(389, 25), QPoint(350, 3), QPoint(350, 47)})
+        EXPECT_FALSE(near(shown.pixel(edge), bg)) << edge.x() << "," << edge.y();
+    for (QPoint out : {QPoint(309, 25), QPoint(390, 25), QPoint(350, 2), QPoint(350, 48)})
+        EXPECT_TRUE(near(shown.pixel(out), bg)) << out.x() << "," << out.y();
     EXPECT_TRUE(darkIn(shown, {335, 10, 20, 30})) << "no '<' glyph";
     EXPECT_TRUE(darkIn(shown, {435, 10, 20, 30})) << "no '>' glyph";
 

@@ -126,8 +126,18 @@ TEST_F(Engine, KnobClicksAndFifoBytesReachTheKnobHolder)
     const unsigned char bytes[] = {2, 2, 1};
     ASSERT_EQ(write(w, bytes, 3), 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.got.size() == 2; }, waitMs));
+
+    // Under an overlay both sources are dropped, not kept for later.
+    hub.overlayShown();
+    ASSERT_EQ(write(w, bytes, 3), 3);
+    engine->control("send KNOBCLICK 4");
+    engine->control("send HDMISTATUS");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, waitMs));
+    hub.overlayHidden();
+    engine->control("send KNOBCLICK 1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.got.size() == 3; }, waitMs));
     close(w);
-    EXPECT_EQ(screen.got, (std::vector<int>{-2, 5}));
+    EXPECT_EQ(screen.got, (std::vector<int>{-2, 5, 1}));
 }
 
 TEST_F(Engine, BadFrameLengthDropsTheLinkAndNothingIsDispatched)

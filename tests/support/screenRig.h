@@ -14,7 +14,9 @@
 #include "core/zkNet.h"
 #include "screens/mainScreenBase.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QThread>
@@ -133,6 +135,27 @@ inline int pixelsOf(const QImage& img, const QRect& r, QColor c, int tolerance =
                 ++n;
         }
     return n;
+}
+
+// Width of the ink of one colour inside a rectangle: leftmost to rightmost.
+inline int inkWidth(const QImage& img, const QRect& r, QColor c, int tolerance = 40)
+{
+    int left = r.right() + 1, right = r.left() - 1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (pixelsOf(img, QRect(x, y, 1, 1), c, tolerance)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
+}
+
+// Width of a text's ink in the application font at a pixel size.
+inline int textWidth(const QString& text, int px)
+{
+    QFont f = QApplication::font();
+    f.setPixelSize(px);
+    return QFontMetrics(f).tightBoundingRect(text).width();
 }
 
 inline void press(QWidget* w, QPoint at)

@@ -1,0 +1,32 @@
+#include "homeScreen.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+homeScreen::homeScreen(const char* t) : home(60, 450, 100, 50), title(t)
+{
+    home.setColor(QColor("#d6d7da"), QColor("#4a4b4e"));
+    home.radius = 6;
+    home.setText("Home");
+}
+
+void homeScreen::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 30));
+    QFont f = p.font();
+    f.setPixelSize(24);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 800, 60), Qt::AlignCenter, tr(title));
+    f.setPixelSize(20);
+    p.setFont(f);
+    p.setPen(homeEnabled ? Qt::black : Qt::gray);
+    home.draw(&p);
+}
+
+void homeScreen::mousePressEvent(QMouseEvent* e)
+{
+    if (homeEnabled && home.rect.contains(e->position().toPoint()))
+        emit homePressed();
+}
