@@ -4,6 +4,7 @@
 #include "core/util.h"
 #include "core/zk.h"
 #include "setup/screenText.h"
+#include "setup/sharedSwitch.h"
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
 #include "widgets/zkCombo.h"
@@ -227,7 +228,7 @@ void setupDCOpt::pressed(const controlSet::hit& h)
         notices::send(notices::esRoute78);
         return;
     case idObe:
-        notices::commit(notices::obeEn, cf->obeEn == 0 ? 1 : 0);
+        sharedSwitch::toggle(notices::obeEn);
         refresh();
         return;
     case idCopy:

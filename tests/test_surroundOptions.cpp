@@ -13,7 +13,10 @@
 #include "setup/setupNSLevel.h"
 #include "setup/setupOpt.h"
 #include "setup/sharedSwitch.h"
+#include "standin/fieldScript.h"
 #include "widgets/zkCombo.h"
+
+#include <memory>
 
 namespace {
 
@@ -236,6 +239,28 @@ TEST_F(Surround, ScreensFollowEachOthersWritesThroughTheEngine)
     engine("set esMode 6");
     engine("changed");
     EXPECT_TRUE(waitFor([&] { return combo.getName(combo.current) == "Matrix"; }));
+}
+
+TEST(StandinScript, SetsNamedFieldsAndRefusesOthers)
+{
+    auto block = std::make_unique<SharedConfig>();
+    struct scriptCase {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"esMode 3", true}, {"numChans -1", true}, {"productName ZK58 Plus", true},
+        {"esMode", false},  {"esMode 3x", false},  {"matrixEn 99999999999", false},
+        {"nosuch 1", false},
+    };
+    for (const scriptCase& c : cases) {
+        std::string why;
+        EXPECT_EQ(standin::fieldScript::set(block.get(), c.line, &why), c.ok) << c.line;
+        EXPECT_EQ(why.empty(), c.ok) << c.line;
+    }
+    EXPECT_EQ(block->esMode, 3);
+    EXPECT_EQ(block->numChans, -1);
+    EXPECT_STREQ(block->productName, "ZK58 Plus");
+    EXPECT_EQ(block->matrixEn, 0);
 }
 
 TEST_F(Surround, Gallery)
