@@ -46,7 +46,26 @@
     X(nsMicEn,       "^NSMICEN",       ZK_FIELD(nsMicEn),       0, 1, 1, 1)   \
     X(nsMicEnable,   "^NSMICENABLE",   ZK_FIELD(nsMicEn),       0, 1, 1, 1)   \
     X(nsLevel1,      "^NSLEVEL1",      ZK_FIELD(nsLevels),      -60, 60, 5, 10) \
-    X(nsLevel2,      "^NSLEVEL2",      ZK_FIELD(nsLevels),      -60, 60, 5, 10)
+    X(nsLevel2,      "^NSLEVEL2",      ZK_FIELD(nsLevels),      -60, 60, 5, 10) \
+    /* System Setup, EDID override, HDMI status, surround decoder */          \
+    /* (setupGeneral, setupEdid, setupHdmiStat, setupHdmi) */                 \
+    X(ssTime,        "^SSTIME",        ZK_FIELD(ssTime),        0, -1, 1, 1)  \
+    X(digOutRate,    "^DIGOUTRATE",    ZK_FIELD(digOutRate),    0, -1, 1, 1)  \
+    X(mapLoChanToHi, "^MAPLOCHANTOHI", ZK_FIELD(mapLoChanToHi), 0, -1, 1, 1)  \
+    X(mapK719Out,    "^MAPK719OUT",    ZK_FIELD(mapK719Out),    0, -1, 1, 1)  \
+    X(faderModeFmt,  "^FADERMODEFMT",  ZK_FIELD(faderModeFmt),  0, -1, 1, 1)  \
+    X(lcdBright,     "^LCDBRIGHT",     ZK_FIELD(lcdBright),     5, 100, 1, 10) \
+    X(hdmi2Support,  "^HDMI2SUPPORT",  ZK_FIELD(hdmi2Support),  0, -1, 1, 1)  \
+    X(hdmiStat,      "^HDMISTAT",      ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(hdmiEdid,      "^HDMIEDID",      ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(kvrUpdate,     "^KVRUPDATE",     ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(spkrs,         "^SPKRS",         ZK_FIELD(spkrs),         0, -1, 1, 1)  \
+    X(neo6,          "^NEO6",          ZK_FIELD(neo6),          0, -1, 1, 1)  \
+    X(neo6Mode,      "^NEO6MODE",      ZK_FIELD(neo6Mode),      0, -1, 1, 1)  \
+    X(phantomCenter, "^PHANTOMCENTER", ZK_FIELD(phantomCenter), 0, -1, 1, 1)  \
+    X(directMode,    "^DIRECTMODE",    ZK_FIELD(directMode),    0, -1, 1, 1)  \
+    X(decoderNative, "^DECODERNATIVE", ZK_FIELD(decoderNative), 0, -1, 1, 1)  \
+    X(decoderLfeBoost, "^DECODERLFEBOOST", ZK_FIELD(decoderLfeBoost), 0, -1, 1, 1)
 // clang-format on
 
 namespace notices {

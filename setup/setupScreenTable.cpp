@@ -5,7 +5,11 @@
 #include "screens/screenInfo.h"
 #include "setup/setupPlaceholder.h"
 #include "setup/setupDCOpt.h"
+#include "setup/setupEdid.h"
 #include "setup/setupExtSurr.h"
+#include "setup/setupGeneral.h"
+#include "setup/setupHdmi.h"
+#include "setup/setupHdmiStat.h"
 #include "setup/setupMatrix.h"
 #include "setup/setupMicLevel.h"
 #include "setup/setupNSLevel.h"
@@ -31,15 +35,15 @@ const setupScreenRow table[] = {
     {5, "setupMicLevel", []() -> zkInput* { return new setupMicLevel; }, false},
     {6, "setupMatrix", []() -> zkInput* { return new setupMatrix; }, false},
     {7, "setupDCOpt", []() -> zkInput* { return new setupDCOpt; }, false},
-    {8, "setupHdmi", nullptr, false},
-    {9, "setupHdmiStat", nullptr, true},
+    {8, "setupHdmi", []() -> zkInput* { return new setupHdmi; }, false},
+    {9, "setupHdmiStat", []() -> zkInput* { return new setupHdmiStat; }, true},
     {10, "setupOptFilm", nullptr, false},
     {11, "setupOpt", []() -> zkInput* { return new setupOpt; }, false},
     {12, "setupBe", nullptr, false},
     {14, "setupSpkFilt", nullptr, false},
     {15, "netsetup", nullptr, false},
     {16, "netdiag", nullptr, false},
-    {18, "setupGeneral", nullptr, true},
+    {18, "setupGeneral", []() -> zkInput* { return new setupGeneral; }, true},
     {19, "setupSys2", nullptr, true},
     {20, "setupMaint", nullptr, false},
     {21, "setupAes67", nullptr, true},
@@ -77,7 +81,7 @@ const setupScreenRow table[] = {
     {53, "autActionEdit", nullptr, true},
     {54, "autTest", nullptr, false},
     {55, "setupDl", nullptr, false},
-    {56, "setupEdid", nullptr, false},
+    {56, "setupEdid", []() -> zkInput* { return new setupEdid; }, false},
     {57, "setupUpd", nullptr, false},
     {58, "setupSnmp", nullptr, false},
 };

@@ -1,6 +1,7 @@
 #include "fieldScript.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +30,28 @@ const intField intFields[] = {
     {"matrix7", &SharedConfig::matrix7},
     {"micLevel", &SharedConfig::micLevel},
     {"nsMicEn", &SharedConfig::nsMicEn},
+    // System Setup, HDMI status and surround decoder
+    {"ssTime", &SharedConfig::ssTime},
+    {"ssMode", &SharedConfig::ssMode},
+    {"digOutRate", &SharedConfig::digOutRate},
+    {"digOutEnable", &SharedConfig::digOutEnable},
+    {"mapLoChanToHi", &SharedConfig::mapLoChanToHi},
+    {"mapK719Out", &SharedConfig::mapK719Out},
+    {"faderModeFmt", &SharedConfig::faderModeFmt},
+    {"lcdBright", &SharedConfig::lcdBright},
+    {"k719Present", &SharedConfig::k719Present},
+    {"numOutputs", &SharedConfig::numOutputs},
+    {"hdmiBoardType", &SharedConfig::hdmiBoardType},
+    {"hdmiStatusChanged", &SharedConfig::hdmiStatusChanged},
+    {"hdmiReplyReady", &SharedConfig::hdmiReplyReady},
+    {"dtsOptions", &SharedConfig::dtsOptions},
+    {"spkrs", &SharedConfig::spkrs},
+    {"neo6", &SharedConfig::neo6},
+    {"neo6Mode", &SharedConfig::neo6Mode},
+    {"phantomCenter", &SharedConfig::phantomCenter},
+    {"directMode", &SharedConfig::directMode},
+    {"decoderNative", &SharedConfig::decoderNative},
+    {"decoderLfeBoost", &SharedConfig::decoderLfeBoost},
 };
 
 struct textField {
@@ -57,6 +80,15 @@ bool fieldScript::set(SharedConfig* cf, const std::string& args, std::string* wh
         if (value.empty() || *end || errno || v < INT32_MIN || v > INT32_MAX)
             return *why = "expected a decimal value", false;
         cf->*f.member = int32_t(v);
+        return true;
+    }
+    if (name == "hdmi2Support") {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long v = strtoul(value.c_str(), &end, 0);
+        if (value.empty() || *end || errno || v > UINT32_MAX)
+            return *why = "expected a number", false;
+        cf->hdmi2Support = uint32_t(v);
         return true;
     }
     for (const textField& f : textFields) {
