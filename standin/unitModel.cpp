@@ -323,6 +323,8 @@ bool unitModel::writeEdid()
             n += snprintf(line + n, sizeof line - n, "%02x ", row == 0 ? head[i] : (row * 16 + i) & 0xff);
         body += std::string(line, n - 1) + "\n";
     }
+    // A descriptor line longer than the panel's 63-character rows.
+    body += "Monitor name: ZK47 stand-in cinema processor HDMI sink, preferred timing 3840x2160 at 24 Hz\n";
     bool ok = write(fd, body.data(), body.size()) == ssize_t(body.size());
     fchmod(fd, 0644);
     close(fd);
