@@ -1,4 +1,5 @@
 #include "engineServer.h"
+#include "fixtureSets.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -518,6 +519,15 @@ bool engineServer::control(const std::string& line, std::string* why)
         delays.erase(arg);
     } else if ((cmd == "ready" || cmd == "power") && (arg == "0" || arg == "1")) {
         (cmd == "ready" ? cf->mgrRdy : cf->power) = arg == "1";
+    } else if (cmd == "set") {
+        if (!parseInt(afterFirstWord(arg), 10, &v) || !fixtureSet(cf, firstWord(arg), v))
+            return *why = "expected a known word and a number", false;
+    } else if (cmd == "newformat") {
+        // "newformat <source> <name>": a format change the engine announces.
+        if (!parseInt(firstWord(arg), 10, &v) || afterFirstWord(arg).empty())
+            return *why = "expected a source and a name", false;
+        newFormat(cf, int(v), afterFirstWord(arg));
+        configChanged();
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {
