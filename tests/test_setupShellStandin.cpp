@@ -8,6 +8,7 @@
 #include "core/zkNet.h"
 #include "screenFixture.h"
 #include "setup/setup.h"
+#include "standin/fixtureSets.h"
 
 #include <cstring>
 #include <memory>
@@ -108,4 +109,38 @@ TEST_F(ShellWithEngine, NewFormatWhoseSourceRefusesTheShownScreenReturnsToTheRoo
         EXPECT_EQ(shell()->backList(), std::vector<int>{c.root});
         EXPECT_EQ(shell()->shownPage(), shell()->page(c.root));
     }
+}
+
+TEST(StandinFixtureSets, KnownWordsOnlyAndBoundedFormatNames)
+{
+    auto block = std::make_unique<SharedConfig>();
+    memset(static_cast<void*>(block.get()), 0, sizeof *block);
+    const struct {
+        const char* name;
+        long value;
+        bool known;
+        int32_t SharedConfig::*field;
+    } cases[] = {
+        {"navMode", 1, true, &SharedConfig::navMode},
+        {"source", 14, true, &SharedConfig::source},
+        {"numChans", 8, true, &SharedConfig::numChans},
+        {"modelCode", 25, true, &SharedConfig::modelCode},
+        {"diracOption", 1, true, &SharedConfig::diracOption},
+        {"diracVersion", 2, true, &SharedConfig::diracVersion},
+        {"k890Present", 1, true, &SharedConfig::k890Present},
+        {"k618Present", 1, true, &SharedConfig::k618Present},
+        {"hdmiBoardPresent", 1, true, &SharedConfig::hdmiBoardPresent},
+        {"Source", 3, false, &SharedConfig::source},
+        {"", 3, false, &SharedConfig::source},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t before = (*block).*c.field;
+        EXPECT_EQ(standin::fixtureSet(block.get(), c.name, c.value), c.known);
+        EXPECT_EQ((*block).*c.field, c.known ? int32_t(c.value) : before);
+    }
+    standin::newFormat(block.get(), 5, "A very long format name indeed");
+    EXPECT_EQ(block->source, 5);
+    EXPECT_EQ(std::string(block->format, strnlen(block->format, sizeof block->format)), "A very long format ");
+    EXPECT_EQ(block->format[19], 0);
 }
