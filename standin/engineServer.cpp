@@ -417,6 +417,7 @@ void engineServer::answerNow(const std::string& text, uint64_t connId)
 
 void engineServer::configChanged()
 {
+    unit->followSource();
     broadcast(frameCodec::encodeText("CONFIGCHANGED"));
 }
 
@@ -518,6 +519,9 @@ bool engineServer::control(const std::string& line, std::string* why)
         delays.erase(arg);
     } else if ((cmd == "ready" || cmd == "power") && (arg == "0" || arg == "1")) {
         (cmd == "ready" ? cf->mgrRdy : cf->power) = arg == "1";
+    } else if (cmd == "fmtpopup" && (arg == "0" || arg == "1")) {
+        cf->enableFmtPopup = arg == "1";
+        configChanged();
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {

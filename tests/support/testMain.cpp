@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFont>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv)
@@ -24,6 +25,11 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
+    // Qt's runtime folder, private to this process and the programs it
+    // starts (mkdtemp makes it 0700).
+    char runtime[] = "/tmp/zk47-runtime.XXXXXX";
+    if (mkdtemp(runtime))
+        setenv("XDG_RUNTIME_DIR", runtime, 1);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
