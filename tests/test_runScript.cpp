@@ -157,6 +157,11 @@ struct stopCase {
     int signal;     // to the script; 0: the panel ends by itself
 };
 
+void PrintTo(const stopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RunScript : public testing::TestWithParam<stopCase> {};
 
 } // namespace
