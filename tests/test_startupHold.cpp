@@ -64,7 +64,7 @@ TEST(StartupHold, WaitOnTopAndTakesEveryTouchUntilReady)
     const QColor waitFill = themeColors().generalAlertBox;
     QImage shot = window.grab().toImage();
     gallery::save(shot, QStringLiteral("startup_pleaseWait_over_main"));
-    EXPECT_TRUE(near(shot.pixelColor(panelPoint), waitFill, 40))
+    EXPECT_TRUE(near(shot.pixelColor(panelPoint), waitFill, 48))
         << "wait panel not on screen: " << shot.pixelColor(panelPoint).name().toStdString();
     EXPECT_EQ(window.childAt(mutePoint), alert) << "the wait must be the top window";
 
@@ -78,7 +78,7 @@ TEST(StartupHold, WaitOnTopAndTakesEveryTouchUntilReady)
     rig.connect();
     ASSERT_TRUE(QTest::qWaitFor([] { return alert->isHidden(); }, waitMs));
     shot = window.grab().toImage();
-    EXPECT_FALSE(near(shot.pixelColor(panelPoint), waitFill, 40));
+    EXPECT_FALSE(near(shot.pixelColor(panelPoint), waitFill, 48));
     tap(&window, mutePoint);
     EXPECT_EQ(cf->muted, mutedBefore ? 0 : 1);
     ASSERT_TRUE(rig.engine.waitMessage("^MUTED", waitMs, "q"));

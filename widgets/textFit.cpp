@@ -90,7 +90,7 @@ void textFit::drawInBox(QPainter* p, const QRect& box, int flags, const QString&
     if (!fits(f, text, box, flags)) {
         const bool lines = text.contains(QLatin1Char('\n'));
         f = toBox(saved, text, box, lines ? flags : oneLine, minPx);
-        if (!fits(f, text, box, flags))
+        if (!fits(f, text, box, lines ? flags : oneLine))
             f = toBox(saved, text, box, flags, minPx);
     }
     p->setFont(f);
