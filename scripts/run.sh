@@ -53,6 +53,7 @@ if [ "${1:-}" = "--inside" ]; then
     done
     kill -TERM "$engine" 2>/dev/null || true
     wait "$engine" 2>/dev/null || true
+    rm -rf "$XDG_RUNTIME_DIR"
     exit "$status"
 fi
 
