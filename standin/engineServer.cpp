@@ -421,6 +421,7 @@ void engineServer::answerNow(const std::string& text, uint64_t connId)
 
 void engineServer::configChanged()
 {
+    unit->followSource();
     broadcast(frameCodec::encodeText("CONFIGCHANGED"));
 }
 
@@ -534,6 +535,9 @@ bool engineServer::control(const std::string& line, std::string* why)
         if (!parseInt(firstWord(arg), 10, &v) || afterFirstWord(arg).empty())
             return *why = "expected a source and a name", false;
         newFormat(cf, int(v), afterFirstWord(arg));
+        configChanged();
+    } else if (cmd == "fmtpopup" && (arg == "0" || arg == "1")) {
+        cf->enableFmtPopup = arg == "1";
         configChanged();
     } else if (cmd == "quit") {
         quit = true;
