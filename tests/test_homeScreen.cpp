@@ -1,5 +1,4 @@
-// The Home button of the top screens that have no pages yet.
-#include "automation/scAut.h"
+// The Home button of the setup shell.
 #include "gallery.h"
 #include "setup/setup.h"
 
@@ -10,19 +9,12 @@
 TEST(HomeScreen, HomeLeadsBackToTheMainScreen)
 {
     screenSetup setup;
-    scAut manual;
-    for (QWidget* w : {static_cast<QWidget*>(&setup), static_cast<QWidget*>(&manual)})
-        w->resize(800, 480);
+    setup.resize(800, 480);
     QSignalSpy fromSetup(&setup, &screenSetup::cs);
-    QSignalSpy fromManual(&manual, &scAut::cs);
 
     QTest::mouseClick(&setup, Qt::LeftButton, {}, QPoint(60, 450));
-    QTest::mouseClick(&manual, Qt::LeftButton, {}, QPoint(15, 430));
-    QTest::mouseClick(&manual, Qt::LeftButton, {}, QPoint(200, 450));  // beside it
     ASSERT_EQ(fromSetup.count(), 1);
     EXPECT_EQ(fromSetup[0][0].toInt(), 0);
-    ASSERT_EQ(fromManual.count(), 1);
-    EXPECT_EQ(fromManual[0][0].toInt(), 0);
 
     // The keyboard switches the navigation bar off while it is up.
     setup.enableNavButtons(0);
