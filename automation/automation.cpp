@@ -1,7 +1,7 @@
 #include "automation.h"
 
 #include "core/zk.h"
-#include "core/zkIpc.h"
+#include "core/noticeCatalogue.h"
 #include "widgets/alertBox.h"
 
 #include <cstdio>
@@ -73,8 +73,7 @@ void automation::migrate()
     if (!changed)
         return;
     save();
-    if (ipc)
-        ipc->send(migrateNotice);
+    notices::send(notices::autButton1);
 }
 
 void automation::renameFormat(std::string oldName, std::string newName)

@@ -31,7 +31,6 @@ public:
     static constexpr const char* outFile = "/tmp/automation.xml";
     static constexpr const char* persistentFile = "/rwm/automation.xml";
     static constexpr const char* loadRequest = "LOADAUT /tmp/automation.xml";
-    static constexpr const char* migrateNotice = "^AUTBUTTON1";
     // Value that the reader puts into numeric fields before it reads them.
     static constexpr int32_t missing = int32_t(0xDEADBEEF);
     static constexpr int buttonSlots = 20;

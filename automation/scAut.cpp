@@ -3,7 +3,7 @@
 #include "automation.h"
 #include "core/cmd.h"
 #include "core/zk.h"
-#include "core/zkIpc.h"
+#include "core/noticeCatalogue.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -160,10 +160,7 @@ void scAut::mousePressEvent(QMouseEvent* e)
 
 void scAut::press(int i)
 {
-    char text[32];
-    snprintf(text, sizeof text, "^EXECBUTTON %d", i);
-    if (ipc)
-        ipc->send(text);
+    notices::set(notices::execButton, i);
     lwButton& b = *slotButtons[size_t(i)];
     b.setColor(Qt::green);
     repaint();

@@ -28,7 +28,10 @@
     /* system */                                                              \
     X(ssMode,        "^SSMODE",        ZK_FIELD(ssMode),        0, -1, 1, 1)  \
     X(source,        "^SOURCE",        ZK_FIELD(source),        1, 14, 1, 1)  \
-    X(hdmiInput,     "^HDMIINPUT",     ZK_FIELD(hdmiInput),     0, 4, 1, 1)
+    X(hdmiInput,     "^HDMIINPUT",     ZK_FIELD(hdmiInput),     0, 4, 1, 1)   \
+    /* automation: old button settings taken over; a manual slot pressed */   \
+    X(autButton1,    "^AUTBUTTON1",    ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(execButton,    "^EXECBUTTON",    ZK_NOFIELD,              0, 19, 1, 1)
 // clang-format on
 
 namespace notices {

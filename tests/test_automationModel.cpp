@@ -3,6 +3,7 @@
 // held while an edit is open), saves that cannot write, and format renaming.
 #include "automation/automation.h"
 #include "automation/scAut.h"
+#include "core/noticeCatalogue.h"
 #include "core/zkNet.h"
 #include "sandboxTest.h"
 #include "screenRig.h"
@@ -109,7 +110,7 @@ TEST_F(Model, OldButtonsMigrateWhenScreenOneOpens)
     }
     EXPECT_EQ(cf->autButtonMacros[2][1], 'p') << "only the first byte is cleared";
 
-    ASSERT_TRUE(r.waitCount("q", automation::migrateNotice, 1));
+    ASSERT_TRUE(r.waitCount("q", notices::autButton1.text, 1));
     EXPECT_EQ(r.count("tcp", loadRequest), 1) << "one save";
     ASSERT_TRUE(r.eng->waitMessage("loaded /tmp/automation.xml", 5000, "aut"));
     EXPECT_EQ(slurp(automation::persistentFile), slurp(automation::outFile));
@@ -119,7 +120,7 @@ TEST_F(Model, OldButtonsMigrateWhenScreenOneOpens)
     ASSERT_TRUE(waitUntil([&] { return aut->generation() > before; }));
     ASSERT_EQ(aut->events.size(), 2u);
     EXPECT_EQ(aut->events[1].name, std::string(40, 'N'));
-    EXPECT_EQ(r.count("q", automation::migrateNotice), 1) << "nothing left to migrate";
+    EXPECT_EQ(r.count("q", notices::autButton1.text), 1) << "nothing left to migrate";
 }
 
 TEST_F(Model, ExistingButtonEventIsKeptAndTheSlotStillCleared)
@@ -137,7 +138,7 @@ TEST_F(Model, ExistingButtonEventIsKeptAndTheSlotStillCleared)
     ASSERT_EQ(aut->events.size(), 1u);
     EXPECT_EQ(aut->events[0].name, "Old");
     EXPECT_EQ(cf->autButtonNames[3][0], 0);
-    ASSERT_TRUE(r.waitCount("q", automation::migrateNotice, 1));
+    ASSERT_TRUE(r.waitCount("q", notices::autButton1.text, 1));
     EXPECT_EQ(r.count("tcp", loadRequest), 1);
 }
 
@@ -151,7 +152,7 @@ TEST_F(Model, NothingToMigrateSendsNothingAndScreenOneCreatesNoModel)
     EXPECT_NE(out.find("\n\n\n\n\nmigrate: nothing to do\n\n\n\n\n\n"), std::string::npos);
     EXPECT_EQ(aut, nullptr);
     aut = new automation;
-    EXPECT_EQ(r.count("q", automation::migrateNotice), 0);
+    EXPECT_EQ(r.count("q", notices::autButton1.text), 0);
     EXPECT_EQ(r.count("tcp", loadRequest), 0);
 }
 
