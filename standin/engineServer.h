@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,7 @@ private:
     uint32_t autOut = 0;
     std::vector<std::string> diracSets = {"Room A", "Room B", "Flat"};
     automationStore automation;
+    std::set<std::string> followed;         // notices answered with CONFIGCHANGED
     bool quit = false;
 };
 
