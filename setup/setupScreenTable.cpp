@@ -3,6 +3,8 @@
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "screens/screenInfo.h"
+#include "setup/setupFlat.h"
+#include "setup/setupFormatOpt.h"
 #include "setup/setupPlaceholder.h"
 #include "setup/setupDCOpt.h"
 #include "setup/setupExtSurr.h"
@@ -10,6 +12,7 @@
 #include "setup/setupMicLevel.h"
 #include "setup/setupNSLevel.h"
 #include "setup/setupOpt.h"
+#include "setup/setupSrc.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ const setupScreenRow table[] = {
     {27, "setupAudio", nullptr, true},
     {28, "setupPm", nullptr, false},
     {29, "setupCh", nullptr, false},
-    {30, "setupSrc", nullptr, false},
+    {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
     {31, "setupLv", nullptr, false},
     {32, "setupAut", nullptr, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
@@ -63,11 +66,11 @@ const setupScreenRow table[] = {
     {39, "setupEditProf", nullptr, true},
     {40, "setupEqSet", nullptr, true},
     {41, "setupEditEq", nullptr, true},
-    {42, "setupFormatOpt", nullptr, true},
+    {42, "setupFormatOpt", []() -> zkInput* { return new setupFormatOpt; }, true},
     {43, "setupUsb", nullptr, true},
     {44, "setupAssign", nullptr, false},
     {45, "setupEqCopy", nullptr, true},
-    {46, "setupFlat", nullptr, true},
+    {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
     {47, "setupLog", nullptr, false},
     {48, "autSerial", nullptr, false},
     {49, "autButtons", nullptr, true},
