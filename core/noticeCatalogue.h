@@ -46,7 +46,10 @@
     X(nsMicEn,       "^NSMICEN",       ZK_FIELD(nsMicEn),       0, 1, 1, 1)   \
     X(nsMicEnable,   "^NSMICENABLE",   ZK_FIELD(nsMicEn),       0, 1, 1, 1)   \
     X(nsLevel1,      "^NSLEVEL1",      ZK_FIELD(nsLevels),      -60, 60, 5, 10) \
-    X(nsLevel2,      "^NSLEVEL2",      ZK_FIELD(nsLevels),      -60, 60, 5, 10)
+    X(nsLevel2,      "^NSLEVEL2",      ZK_FIELD(nsLevels),      -60, 60, 5, 10) \
+    /* automation: old button settings taken over; a manual slot pressed */   \
+    X(autButton1,    "^AUTBUTTON1",    ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(execButton,    "^EXECBUTTON",    ZK_NOFIELD,              0, 19, 1, 1)
 // clang-format on
 
 namespace notices {

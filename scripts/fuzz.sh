@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Short fuzz run of the engine link's inbound side (frame assembly and
-# command dispatch) under libFuzzer with AddressSanitizer and UBSan.
+# Short fuzz runs under libFuzzer with AddressSanitizer and UBSan: the
+# engine link's inbound side (frame assembly and command dispatch), then the
+# automation file reader (FUZZ_AUT_SECONDS, default 30).
 # Fails on a crash, a hang or a sanitizer report. FUZZ_SECONDS sets the
 # length of the run (default 60).
 set -euo pipefail
@@ -10,7 +11,7 @@ seconds=${FUZZ_SECONDS:-60}
 
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_engineLink
+cmake --build "$build" -j"$(nproc)" --target fuzz_engineLink fuzz_autXml
 
 corpus="$build/corpus"
 rm -rf "$corpus"
@@ -29,4 +30,15 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/.ci/lsan.supp}
 cd "$build"
 ./fuzz_engineLink -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
     -dict="$root/fuzz/engineLink.dict" -print_final_stats=1 "$corpus" 2>&1 | tail -25
-exit "${PIPESTATUS[0]}"
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] || exit "$status"
+
+autCorpus="$build/corpus-aut"
+rm -rf "$autCorpus"
+mkdir -p "$autCorpus"
+cp "$root"/tests/data/automation/*.xml "$autCorpus/"
+./fuzz_autXml -max_total_time="${FUZZ_AUT_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+    -dict="$root/fuzz/autXml.dict" -print_final_stats=1 "$autCorpus" 2>&1 | tail -25
+status=${PIPESTATUS[0]}
+rm -f /tmp/fuzz_autXml.*
+exit "$status"

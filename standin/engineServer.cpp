@@ -340,6 +340,10 @@ void engineServer::onLinkText(connection& c, const std::string& text)
         long v;
         if (parseInt(args, 16, &v))
             autOut = uint32_t(v);
+    } else if (verb == "LOADAUT") {
+        // AUTCHANGED follows as the answer: at once, or late by "delay LOADAUT ms".
+        if (loadAutomation(args))
+            request(text, c.id);
     } else if (verb == "DIRACCOEF" && firstWord(args) == "DELETE") {
         std::string name = afterFirstWord(args);
         diracSets.erase(std::remove(diracSets.begin(), diracSets.end(), name), diracSets.end());
@@ -402,6 +406,10 @@ void engineServer::request(const std::string& text, uint64_t connId)
 
 void engineServer::answerNow(const std::string& text, uint64_t connId)
 {
+    if (firstWord(text) == "LOADAUT") {
+        broadcast(frameCodec::encodeText("AUTCHANGED"));
+        return;
+    }
     if (unit->answer(text))
         return;
     connection* c = byId(connId);
@@ -417,6 +425,38 @@ void engineServer::answerNow(const std::string& text, uint64_t connId)
             list += name + ",";
         sendTo(*c, frameCodec::encodeText(list));
     }
+}
+
+bool engineServer::loadAutomation(const std::string& path)
+{
+    std::vector<std::string> notes;
+    std::string why;
+    bool ok = automation.load(path, &notes, &why);
+    for (const std::string& n : notes)
+        log.record("aut", -1, n);
+    log.record("aut", -1, ok ? "loaded " + path : "refused " + path + ": " + why);
+    return ok;
+}
+
+// "autbutton names|macros|labels <slot> [text]": one entry of the old button
+// tables or of the manual screen's captions; no text empties it.
+bool engineServer::setButtonTable(const std::string& arg)
+{
+    std::string table = firstWord(arg);
+    std::string rest = afterFirstWord(arg);
+    long slot;
+    if (!parseInt(firstWord(rest), 10, &slot) || slot < 0 || slot >= 32)
+        return false;
+    char (*entries)[40] = table == "names"    ? cf->autButtonNames
+                          : table == "macros" ? cf->autButtonMacros
+                          : table == "labels" ? cf->autButtonLabels
+                                              : nullptr;
+    if (!entries)
+        return false;
+    std::string text = afterFirstWord(rest);
+    memset(entries[slot], 0, sizeof entries[slot]);
+    memcpy(entries[slot], text.data(), std::min(text.size(), sizeof entries[slot]));
+    return true;
 }
 
 void engineServer::configChanged()
@@ -539,6 +579,9 @@ bool engineServer::control(const std::string& line, std::string* why)
     } else if (cmd == "fmtpopup" && (arg == "0" || arg == "1")) {
         cf->enableFmtPopup = arg == "1";
         configChanged();
+    } else if (cmd == "autbutton") {
+        if (!setButtonTable(arg))
+            return *why = "expected names|macros|labels, a slot 0..31 and a text", false;
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {

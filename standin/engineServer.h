@@ -4,6 +4,7 @@
 #pragma once
 
 #include "authToken.h"
+#include "automationStore.h"
 #include "engineLog.h"
 #include "frameCodec.h"
 #include "nameTables.h"
@@ -72,6 +73,8 @@ private:
     void request(const std::string& text, uint64_t connId);
     void answerNow(const std::string& text, uint64_t connId);
     void configChanged();
+    bool loadAutomation(const std::string& path);
+    bool setButtonTable(const std::string& arg);
     void sendTo(connection& c, const std::string& frame);
     void broadcast(const std::string& frame, bool rtaOnly = false);
     connection* byId(uint64_t id);
@@ -98,6 +101,7 @@ private:
     int64_t nextRta = 0;
     uint32_t autOut = 0;
     std::vector<std::string> diracSets = {"Room A", "Room B", "Flat"};
+    automationStore automation;
     std::set<std::string> followed;         // notices answered with CONFIGCHANGED
     bool quit = false;
 };

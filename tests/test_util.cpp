@@ -57,5 +57,5 @@ TEST(State, StartValues)
     EXPECT_EQ(st.curChannel, 1);
     EXPECT_EQ(st.loggedIn, 0);
     EXPECT_EQ(st.pwEntry[0], 0);
-    EXPECT_EQ(st.autEditAction, nullptr);
+    EXPECT_FALSE(st.autEditAction.isSet());
 }
