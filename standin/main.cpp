@@ -7,7 +7,9 @@
 // (default /rwm/zk47.auth); the unit's setup and operator passwords from
 // ZK47_SETUP_PASSWORD and ZK47_OP_PASSWORD ("-", none, when unset).
 // Scripting lines on standard input: send, send0, raw, rta, close, hold,
-// delay, answer, ready, power, quit.
+// delay, answer (also releases what was held), ready, power, flood N TEXT,
+// stop and start (the engine away and back), drain 0|1, qbytes N, requeue
+// (the notice queue removed and made again), quit.
 #include "engineServer.h"
 
 #include <csignal>

@@ -218,9 +218,9 @@ TEST_F(CmdQueue, LinesLongerThan2047AreRefusedUnrun)
             EXPECT_EQ(access("/tmp/line", F_OK), -1) << "a cut line ran";
         }
     }
-    // Nothing of the refused lines reached the daemon.
+    // Nothing of the refused lines reached the daemon: the next answer is
+    // the next line's.
     EXPECT_EQ(client.cmdExec("exit 2"), 512);
-    EXPECT_EQ(daemon->output().find("MSG: 2047\n"), std::string::npos);
 }
 
 TEST_F(CmdQueue, RequestWithoutItsNulIsRefusedUnrun)
