@@ -84,15 +84,21 @@ int dial()
     return ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? s : -1;
 }
 
+// A frame as the engine sends it: 136 bytes, the text padded with zeros.
+std::string engineFrame(const std::string& text)
+{
+    std::string f = textFrame(text);
+    f.resize(zkNet::frameSize, '\0');
+    f[4] = char(zkNet::frameSize);
+    return f;
+}
+
+// The engine writes each frame with its own write.
 void writeAll(int fd, const std::string& bytes)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, std::min<size_t>(bytes.size() - done, 65536));
-        if (n <= 0)
+    for (size_t done = 0; done < bytes.size(); done += zkNet::frameSize)
+        if (write(fd, bytes.data() + done, zkNet::frameSize) != zkNet::frameSize)
             return;
-        done += size_t(n);
-    }
 }
 
 double bareRead(const std::string& bytes, int listener)
@@ -188,6 +194,9 @@ int main(int argc, char** argv)
     cmdProc = new zkCmd;
     floodScreen screen;
     screen.show();
+    screen.repaint();       // fonts loaded before anything is timed
+    alert->on("Busy");
+    QCoreApplication::processEvents();
 
     int listener = listenOn(14500);
     if (listener < 0)
@@ -199,11 +208,11 @@ int main(int argc, char** argv)
         int sentinel;
     } floods[] = {{"PROJ (refreshing)", "", 424242}, {"STS (alert text)", "", 434343}};
     for (int i = 0; i < floodFrames - 1; ++i) {
-        floods[0].bytes += textFrame("PROJ " + std::to_string(i));
-        floods[1].bytes += textFrame("STS Busy " + std::to_string(i % 10));
+        floods[0].bytes += engineFrame("PROJ " + std::to_string(i));
+        floods[1].bytes += engineFrame("STS Busy " + std::to_string(i % 10));
     }
     for (floodKind& f : floods)
-        f.bytes += textFrame("PROJ " + std::to_string(f.sentinel));
+        f.bytes += engineFrame("PROJ " + std::to_string(f.sentinel));
 
     fflush(stdout);
     int saved = dup(1);
