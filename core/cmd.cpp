@@ -237,31 +237,35 @@ void zkCmd::requestChanged()
 
 void zkCmd::requestStatus(const std::string& text)
 {
-    {
-        std::lock_guard<std::mutex> g(mergeLock);
-        statusText = text;
-        statusReady = statusReady || text == "READY";
-        if (statusPending && statusAt == handOvers)
-            return;
-        if (QThread::currentThread() != thread()) {
-            statusPending = true;
-            onThreadOf(this, [this] { deliverStatus(); });
-            statusAt = handOvers;
-            return;
-        }
+    auto run = std::make_shared<statusRun>();
+    run->text = text;
+    run->ready = text == "READY";
+    if (QThread::currentThread() == thread()) {
+        showStatus(run);
+        return;
     }
-    deliverStatus();
+    std::lock_guard<std::mutex> g(mergeLock);
+    if (openRun && openAt == handOvers) {
+        openRun->text = text;
+        openRun->ready = openRun->ready || run->ready;
+        return;
+    }
+    openRun = run;
+    onThreadOf(this, [this, run] { showStatus(run); });
+    openAt = handOvers;
 }
 
-void zkCmd::deliverStatus()
+// GUI thread: the last text of a run, after the READY it may have held.
+void zkCmd::showStatus(const std::shared_ptr<statusRun>& run)
 {
     std::string text;
     bool ready;
     {
         std::lock_guard<std::mutex> g(mergeLock);
-        text = std::move(statusText);
-        ready = statusReady;
-        statusReady = statusPending = false;
+        if (openRun == run)
+            openRun.reset();
+        text = run->text;
+        ready = run->ready;
     }
     if (!alert)
         return;

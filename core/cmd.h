@@ -7,6 +7,7 @@
 #include <QObject>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -82,7 +83,12 @@ public slots:
     static void handedOver();
 
 private:
-    void deliverStatus();
+    // Status texts of one run, shown once as the last of them.
+    struct statusRun {
+        std::string text;
+        bool ready = false;     // the run held a READY
+    };
+    void showStatus(const std::shared_ptr<statusRun>& run);
 
     int lastFire = 0;     // cf.fireAlert seen last
 
@@ -90,8 +96,6 @@ private:
     std::mutex mergeLock;           // the merged requests below
     bool changePending = false;     // a changed() is on its way
     unsigned changeAt = 0;          // handOvers when it was sent on its way
-    bool statusPending = false;
-    unsigned statusAt = 0;
-    std::string statusText;         // last status text of the run
-    bool statusReady = false;       // the run held a READY
+    std::shared_ptr<statusRun> openRun;     // on its way, still taking texts
+    unsigned openAt = 0;
 };

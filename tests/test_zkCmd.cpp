@@ -372,5 +372,11 @@ TEST_F(Dispatch, ARunOfStatusTextsShowsItsLastOnce)
     EXPECT_EQ(alert->text(), "Loading");
     receive({"STS Busy", "STS READY"});
     EXPECT_FALSE(alert->isVisible());
+
+    // Work handed over in between splits the run; the last text stays up.
+    err = new errorBox;
+    receive({"STS One", "ERR Amp fault", "STS Two"});
+    EXPECT_EQ(alert->text(), "Two");
+    EXPECT_TRUE(alert->isVisible());
 }
 
