@@ -13,6 +13,7 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,7 @@ private:
     int64_t nextRta = 0;
     uint32_t autOut = 0;
     std::vector<std::string> diracSets = {"Room A", "Room B", "Flat"};
+    std::set<std::string> followed;         // notices answered with CONFIGCHANGED
     bool quit = false;
     bool away = false;          // "stop": no link, no queue reading until "start"
     bool draining = true;       // "drain 0" leaves the notices in the queue

@@ -9,7 +9,9 @@
 // Scripting lines on standard input: send, send0, raw, rta, close, hold,
 // delay, answer (also releases what was held), ready, power, flood N TEXT,
 // stop and start (the engine away and back), drain 0|1, qbytes N, requeue
-// (the notice queue removed and made again), quit.
+// (the notice queue removed and made again), quit; "set <field> <value>"
+// (a unit setting), "changed" (CONFIGCHANGED now) and "follow <notice>"
+// (CONFIGCHANGED after each such notice from the panel).
 #include "engineServer.h"
 
 #include <csignal>
