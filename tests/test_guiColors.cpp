@@ -92,7 +92,10 @@ const themeCase themeCases[] = {
        "# color vu.gridDark 1,2,3\n"
        "\n\n"
        "just junk !@#$%^&*()\n"
-       "color vu.gridLight x,y,z\n"}},
+       "color vu.gridLight x,y,z\n"
+       "color main.buttonTop 4294967296,0,0\n"
+       "color main.buttonTop 0,0,-4294967296\n"
+       "color main.statusArea 0,99999999999999999999999,0\n"}},
      nullptr,
      {{&GuiColors::mainButtonTop, 0xd6d7da}, {&GuiColors::mainButtonBottom, 0x4a4b4e},
       {&GuiColors::mainFaderText, 0xffff00}, {&GuiColors::mainFaderValueText, 0x00ffff},

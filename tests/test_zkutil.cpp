@@ -360,6 +360,15 @@ TEST(TraceText, SecretsMasked)
         {"curl -H \"X-Auth-Token: abc123\" h", "curl -H \"X-Auth-Token: *** h"},
         {"curl -d '{\"password\":\"pw1\"}' h", "curl -d '{\"password\":***}' h"},
         {"login PASS: pw2", "login PASS: ***"},
+        {"sshpass -p s3cret ssh u@h", "sshpass -p *** ssh u@h"},
+        {"curl -u admin:s3cret http://h/", "curl -u admin:*** http://h/"},
+        {"curl -u admin http://h/", "curl -u admin http://h/"},
+        {"mysql --password s3cret db", "mysql --password *** db"},
+        {"openssl enc -passin pass:s3cret -in f", "openssl enc -passin *** -in f"},
+        {"curl -H 'Proxy-Authorization: Basic YWJj' h", "curl -H 'Proxy-Authorization: Basic *** h"},
+        {"API_KEY=k1 DB_SECRET=k2 run", "API_KEY=*** DB_SECRET=*** run"},
+        {"env GH_TOKEN='a b' x", "env GH_TOKEN=*** x"},
+        {"scp -P 22 f h:", "scp -P 22 f h:"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZkUtil::traceText(c.line), c.shown) << c.line;
