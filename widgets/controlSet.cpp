@@ -153,19 +153,21 @@ bool controlSet::comboOpen() const
 
 controlSet::hit controlSet::press(QPoint p)
 {
-    // An open combo sees the press first; a press outside it closes it and
-    // goes on to the rest.
+    // An open combo sees the press first; a press outside it (or on its
+    // own box) closes it and goes on to the rest, the closed combo aside.
+    const item* closed = nullptr;
     for (const auto& it : items) {
         if (!it->combo || !it->combo->open || !it->shown)
             continue;
         unsigned bits = it->combo->click(p, 0);
         if (bits & zkCombo::Opened)
             return {it->def.id, bits};
+        closed = it.get();
         break;
     }
     unsigned flag = 0;
     for (const auto& it : items) {
-        if (!it->shown)
+        if (!it->shown || it.get() == closed)
             continue;
         switch (it->def.kind) {
         case ctl::combo: {
