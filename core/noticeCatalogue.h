@@ -28,7 +28,14 @@
     /* system */                                                              \
     X(ssMode,        "^SSMODE",        ZK_FIELD(ssMode),        0, -1, 1, 1)  \
     X(source,        "^SOURCE",        ZK_FIELD(source),        1, 14, 1, 1)  \
-    X(hdmiInput,     "^HDMIINPUT",     ZK_FIELD(hdmiInput),     0, 4, 1, 1)
+    X(hdmiInput,     "^HDMIINPUT",     ZK_FIELD(hdmiInput),     0, 4, 1, 1)   \
+    /* formats, profiles, EQ sets and format buttons */                      \
+    X(startupFmt,    "^STARTUPFMT",    ZK_FIELD(startupFmt),    0, -1, 1, 1)  \
+    X(startupFmtSet, "_STARTUPFMT",    ZK_FIELD(startupFmt),    0, -1, 1, 1)  \
+    X(profile,       "^PROFILE",       ZK_FIELD(profile),       0, -1, 1, 1)  \
+    X(eqSet,         "^EQSET",         ZK_FIELD(eqSet),         0, -1, 1, 1)  \
+    X(fmtButtons,    "_FMTBUTTONS",    ZK_FIELD(fmtButtons),    0, -1, 1, 1)  \
+    X(enableFmtPopup, "^ENABLEFMTPOPUP", ZK_FIELD(enableFmtPopup), 0, 1, 1, 1)
 // clang-format on
 
 namespace notices {
