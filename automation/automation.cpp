@@ -20,3 +20,10 @@ void automation::loadAut()
     if (alert)
         alert->off();
 }
+
+// The model holds no events or macros yet: nothing names a format.
+void automation::renameFormat(std::string oldName, std::string newName)
+{
+    (void)oldName;
+    (void)newName;
+}

@@ -11,6 +11,9 @@ public:
 
     // Reloads the model from its file, showing a wait message meanwhile.
     void loadAut();
+    // Every format-change trigger and Format action that names oldName
+    // exactly now names newName. Nothing is saved.
+    void renameFormat(std::string oldName, std::string newName);
 
     // Completed reloads (a file that cannot be parsed does not count).
     int loads = 0;
