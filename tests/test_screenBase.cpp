@@ -186,6 +186,11 @@ TEST(Controls, AnOpenComboTakesThePressFirstAndTheKnob)
     EXPECT_EQ(chosen.id, idCombo);
     EXPECT_TRUE(chosen.changed());
     EXPECT_FALSE(h.set.comboOpen());
+    // A press on the open list's own box only closes it.
+    h.set.press(h.set.center(idCombo));
+    controlSet::hit box = h.set.press(h.set.center(idCombo));
+    EXPECT_FALSE(h.set.comboOpen());
+    EXPECT_FALSE(box.bits & zkCombo::Opened);
     // Open again; a press outside closes it and goes on to the button.
     h.set.press(h.set.center(idCombo));
     controlSet::hit b = h.set.press(h.set.center(idB));
