@@ -342,21 +342,21 @@ TEST_F(Editors, AFormatRenameReachesTheAutomationModelWhenThereIsOne)
         mode(*s, ed::idRename);
         type(*s, "Renamed");
         pressControl(*s, s->controls, ed::idAction);
+        aut = nullptr;   // before the engine's answer runs anything that reads the model
         EXPECT_EQ(verbs(), (texts{"FORMATRENAME DCP 5.1,Renamed"}));
         if (model)
             EXPECT_EQ(renames, (std::vector<std::pair<std::string, std::string>>{{"DCP 5.1", "Renamed"}}));
         else
             EXPECT_TRUE(renames.empty());
-        aut = nullptr;
-        // Other editors and modes never call it.
-        aut = reinterpret_cast<automation*>(&someModel);
+        // Other editors never call it.
         renames.clear();
         auto p = open(which::prof);
         mode(*p, ed::idRename);
         type(*p, "Renamed");
+        aut = reinterpret_cast<automation*>(&someModel);
         pressControl(*p, p->controls, ed::idAction);
-        EXPECT_TRUE(renames.empty());
         aut = nullptr;
+        EXPECT_TRUE(renames.empty());
     }
 }
 
