@@ -5,6 +5,8 @@
 #include "core/zk.h"
 #include "setup/linkVerb.h"
 #include "widgets/kb.h"
+#include "widgets/lwButton.h"
+#include "widgets/themeColors.h"
 #include "widgets/misc.h"
 #include "widgets/zkCombo.h"
 
@@ -28,6 +30,11 @@ struct message {
     const char* verb;
     arg a;
 };
+
+// The looks that differ between the editors: the mode squares' fill and
+// outline, and the name field's fill, outline and corners.
+enum class fill { grey, light, white };
+enum class edge { white, black, outline, line };
 
 } // namespace
 
@@ -53,6 +60,11 @@ struct setupEditNames::family {
     const char* selectTrace;
     const char* changedTrace;          // null: none
     bool refreshAtBuild;
+    fill modeFill;
+    edge modeEdge;
+    fill fieldFill;
+    edge fieldEdge;
+    int fieldRadius;
 };
 
 namespace {
@@ -68,7 +80,8 @@ const setupEditNames::family families[] = {
       {{"FORMATPRESETADD %s,%s", arg::oldAndNew}, {"^FORMATWRITEBACK", arg::none},
        {"FORMAT %s", arg::typed}},
       {{"FORMATRENAME %s,%s", arg::oldAndNew}, {nullptr, arg::model}, {}}},
-     "FORMATDEL %s", screenId::back, true, "fmtSelect", "======setupEditFmt changed", true},
+     "FORMATDEL %s", screenId::back, true, "fmtSelect", "======setupEditFmt changed", true,
+     fill::grey, edge::white, fill::white, edge::black, 0},
     {"setupEditProf", "Audio Profile Edit", setupScreen::background::profiles, true,
      &SharedConfig::profileNames, &SharedConfig::profilePresets,
      {"Copy Profile", "Copy Default to Profile", "Rename Profile", "Delete Profile"}, 50, 75,
@@ -80,7 +93,8 @@ const setupEditNames::family families[] = {
       {{"PROFILEPRESETADD %s,%s", arg::oldAndNew}, {"PROFILE %s", arg::typed},
        {"PROFILENAMES", arg::none}},
       {{"PROFILERENAME %s,%s", arg::oldAndNew}, {"PROFILENAMES", arg::none}, {}}},
-     "PROFILEDEL %s", screenId::back, false, "profSelect", "======setupEditProf changed", false},
+     "PROFILEDEL %s", screenId::back, false, "profSelect", "======setupEditProf changed", false,
+     fill::grey, edge::black, fill::white, edge::line, 0},
     {"setupEditEq", "Audio EQ Edit", setupScreen::background::eqs, true,
      &SharedConfig::eqSetNames, &SharedConfig::eqPresets,
      {"Copy EQ", "Copy Preset to EQ", "Rename EQ", "Delete EQ"}, 80, 105,
@@ -90,7 +104,8 @@ const setupEditNames::family families[] = {
      {{{"EQADD %s,%s", arg::oldAndNew}, {"EQSET %s", arg::typed}, {}},
       {{"EQPRESETADD %s,%s", arg::oldAndNew}, {"EQSET %s", arg::typed}, {}},
       {{"EQRENAME %s,%s", arg::oldAndNew}, {}, {}}},
-     "EQDEL %s", screenId::eqSet, false, "eqSelect", nullptr, true},
+     "EQDEL %s", screenId::eqSet, false, "eqSelect", nullptr, true,
+     fill::light, edge::outline, fill::light, edge::black, 6},
 };
 
 // The mode squares in the order they are hit: where two touch areas
@@ -112,6 +127,25 @@ const controlDef panelTable[] = {
 };
 
 const QRect panelRect(200, 140, 400, 200);
+
+QColor colour(fill f)
+{
+    switch (f) {
+    case fill::grey: return QColor(190, 190, 190);
+    case fill::white: return Qt::white;
+    default: return themeColors().generalLight;
+    }
+}
+
+QColor colour(edge e)
+{
+    switch (e) {
+    case edge::white: return Qt::white;
+    case edge::black: return Qt::black;
+    case edge::line: return themeColors().generalLine;
+    default: return themeColors().generalOutline;
+    }
+}
 
 QString entryText(const char* e)
 {
@@ -323,10 +357,11 @@ void setupEditNames::paintScreen(QPainter& p)
 void setupEditNames::paintEvent(QPaintEvent* e)
 {
     setupScreen::paintEvent(e);
-    if (!confirmShown)
-        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    paintFamilyLooks(p);
+    if (!confirmShown)
+        return;
     p.setPen(plainPen(Qt::black, 1));
     p.setBrush(Qt::yellow);
     p.drawRoundedRect(panelRect, 15, 15);
@@ -335,4 +370,31 @@ void setupEditNames::paintEvent(QPaintEvent* e)
     p.drawText(260, 180, trText(fam.confirmText));
     p.drawText(300, 220, QString::fromLatin1(sourceName().c_str()));
     panel.paint(p);
+}
+
+// The mode squares and the name field in this editor's own look, drawn
+// over the table's standard look; an open list stays on top.
+void setupEditNames::paintFamilyLooks(QPainter& p)
+{
+    for (const modeSquare& sq : squares) {
+        lwButton& b = controls.button(sq.id);
+        if (sq.mode == modeNow)
+            paintKit::style(b, paintKit::look::on);
+        else
+            b.setColor(colour(fam.modeFill));
+        p.setPen(plainPen(colour(fam.modeEdge), 1));
+        b.draw(&p);
+    }
+    if (!controls.isVisible(idNameField))
+        return;
+    lwButton& field = controls.button(idNameField);
+    field.setColor(colour(fam.fieldFill));
+    field.radius = fam.fieldRadius;
+    field.text = QString::fromLatin1(newName);
+    p.setPen(plainPen(colour(fam.fieldEdge), 1));
+    paintKit::setFont(p, 20);
+    field.draw(&p);
+    const int shown = modeNow == copyPreset ? idPreset : idSource;
+    if (controls.combo(shown).open)
+        controls.paint(p, shown);
 }

@@ -51,6 +51,7 @@ protected:
 
 private:
     void setMode(int m);
+    void paintFamilyLooks(QPainter& p);
     void act();
     void confirmDelete();
     std::string sourceName() const;
