@@ -11,6 +11,12 @@
 #include "setup/setupEqSet.h"
 #include "setup/setupPlaceholder.h"
 #include "setup/setupProfile.h"
+#include "setup/setupDCOpt.h"
+#include "setup/setupExtSurr.h"
+#include "setup/setupMatrix.h"
+#include "setup/setupMicLevel.h"
+#include "setup/setupNSLevel.h"
+#include "setup/setupOpt.h"
 
 namespace {
 
@@ -27,15 +33,15 @@ zkInput* makeInfo() { return new screenInfo(nullptr); }
 
 const setupScreenRow table[] = {
     {2, "setupDelay", nullptr, false},
-    {3, "setupExtSurr", nullptr, false},
-    {4, "setupNSLevel", nullptr, false},
-    {5, "setupMicLevel", nullptr, false},
-    {6, "setupMatrix", nullptr, false},
-    {7, "setupDCOpt", nullptr, false},
+    {3, "setupExtSurr", []() -> zkInput* { return new setupExtSurr; }, false},
+    {4, "setupNSLevel", []() -> zkInput* { return new setupNSLevel; }, false},
+    {5, "setupMicLevel", []() -> zkInput* { return new setupMicLevel; }, false},
+    {6, "setupMatrix", []() -> zkInput* { return new setupMatrix; }, false},
+    {7, "setupDCOpt", []() -> zkInput* { return new setupDCOpt; }, false},
     {8, "setupHdmi", nullptr, false},
     {9, "setupHdmiStat", nullptr, true},
     {10, "setupOptFilm", nullptr, false},
-    {11, "setupOpt", nullptr, false},
+    {11, "setupOpt", []() -> zkInput* { return new setupOpt; }, false},
     {12, "setupBe", nullptr, false},
     {14, "setupSpkFilt", nullptr, false},
     {15, "netsetup", nullptr, false},

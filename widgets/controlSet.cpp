@@ -153,21 +153,22 @@ bool controlSet::comboOpen() const
 
 controlSet::hit controlSet::press(QPoint p)
 {
-    // An open combo sees the press first; a press outside it (or on its
-    // own box) closes it and goes on to the rest, the closed combo aside.
-    const item* closed = nullptr;
+    // An open combo sees the press first; a press outside it closes it and
+    // goes on to the rest.
     for (const auto& it : items) {
         if (!it->combo || !it->combo->open || !it->shown)
             continue;
+        // A press inside the open list (its box included) is the list's;
+        // one outside closes it and goes on.
+        const bool inside = it->combo->dropRect.contains(p);
         unsigned bits = it->combo->click(p, 0);
-        if (bits & zkCombo::Opened)
+        if (inside)
             return {it->def.id, bits};
-        closed = it.get();
         break;
     }
     unsigned flag = 0;
     for (const auto& it : items) {
-        if (!it->shown || it.get() == closed)
+        if (!it->shown)
             continue;
         switch (it->def.kind) {
         case ctl::combo: {
