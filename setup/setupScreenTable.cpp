@@ -9,6 +9,8 @@
 #include "setup/setupEditFmt.h"
 #include "setup/setupEditProf.h"
 #include "setup/setupEqSet.h"
+#include "setup/setupFlat.h"
+#include "setup/setupFormatOpt.h"
 #include "setup/setupPlaceholder.h"
 #include "setup/setupProfile.h"
 #include "setup/setupDCOpt.h"
@@ -17,6 +19,7 @@
 #include "setup/setupMicLevel.h"
 #include "setup/setupNSLevel.h"
 #include "setup/setupOpt.h"
+#include "setup/setupSrc.h"
 
 namespace {
 
@@ -58,7 +61,7 @@ const setupScreenRow table[] = {
     {27, "setupAudio", []() -> zkInput* { return new setupAudio; }, true},
     {28, "setupPm", nullptr, false},
     {29, "setupCh", nullptr, false},
-    {30, "setupSrc", nullptr, false},
+    {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
     {31, "setupLv", nullptr, false},
     {32, "setupAut", nullptr, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
@@ -70,11 +73,11 @@ const setupScreenRow table[] = {
     {39, "setupEditProf", []() -> zkInput* { return new setupEditProf; }, true},
     {40, "setupEqSet", []() -> zkInput* { return new setupEqSet; }, true},
     {41, "setupEditEq", []() -> zkInput* { return new setupEditEq; }, true},
-    {42, "setupFormatOpt", nullptr, true},
+    {42, "setupFormatOpt", []() -> zkInput* { return new setupFormatOpt; }, true},
     {43, "setupUsb", nullptr, true},
     {44, "setupAssign", []() -> zkInput* { return new setupAssign; }, false},
     {45, "setupEqCopy", nullptr, true},
-    {46, "setupFlat", nullptr, true},
+    {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
     {47, "setupLog", nullptr, false},
     {48, "autSerial", nullptr, false},
     {49, "autButtons", nullptr, true},

@@ -1,5 +1,6 @@
 #include "engineServer.h"
 #include "fieldScript.h"
+#include "fixtureSets.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -530,6 +531,12 @@ bool engineServer::control(const std::string& line, std::string* why)
         configChanged();
     } else if (cmd == "follow" && !arg.empty()) {
         followed.insert(arg);
+    } else if (cmd == "newformat") {
+        // "newformat <source> <name>": a format change the engine announces.
+        if (!parseInt(firstWord(arg), 10, &v) || afterFirstWord(arg).empty())
+            return *why = "expected a source and a name", false;
+        newFormat(cf, int(v), afterFirstWord(arg));
+        configChanged();
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {
