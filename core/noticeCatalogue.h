@@ -49,7 +49,15 @@
     X(nsLevel2,      "^NSLEVEL2",      ZK_FIELD(nsLevels),      -60, 60, 5, 10) \
     /* automation: old button settings taken over; a manual slot pressed */   \
     X(autButton1,    "^AUTBUTTON1",    ZK_NOFIELD,              0, -1, 1, 1)  \
-    X(execButton,    "^EXECBUTTON",    ZK_NOFIELD,              0, 19, 1, 1)
+    X(execButton,    "^EXECBUTTON",    ZK_NOFIELD,              0, 19, 1, 1)  \
+    /* formats, profiles, EQ sets and format buttons */                      \
+    X(startupFmt,    "^STARTUPFMT",    ZK_FIELD(startupFmt),    0, -1, 1, 1)  \
+    X(startupFmtSet, "_STARTUPFMT",    ZK_FIELD(startupFmt),    0, -1, 1, 1)  \
+    X(profile,       "^PROFILE",       ZK_FIELD(profile),       0, -1, 1, 1)  \
+    X(eqSet,         "^EQSET",         ZK_FIELD(eqSet),         0, -1, 1, 1)  \
+    X(fmtButtons,    "_FMTBUTTONS",    ZK_FIELD(fmtButtons),    0, -1, 1, 1)  \
+    X(enableFmtPopup, "^ENABLEFMTPOPUP", ZK_FIELD(enableFmtPopup), 0, 1, 1, 1)  \
+    /* end of the catalogue: add new lines above this one */
 // clang-format on
 
 namespace notices {

@@ -380,6 +380,8 @@ void engineServer::onQueueText(const std::string& text)
             configChanged();
     } else if (text == "^PROFILE" || text == "^EQSET") {
         configChanged();
+    } else if (tables->setCommand(text)) {
+        // kept in the block; the panel shows it at its next refresh
     } else if (text == "^FADER") {
         unit->keepFader();
     } else if (text == "^CHANNAMES") {
