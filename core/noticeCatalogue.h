@@ -28,7 +28,12 @@
     /* system */                                                              \
     X(ssMode,        "^SSMODE",        ZK_FIELD(ssMode),        0, -1, 1, 1)  \
     X(source,        "^SOURCE",        ZK_FIELD(source),        1, 14, 1, 1)  \
-    X(hdmiInput,     "^HDMIINPUT",     ZK_FIELD(hdmiInput),     0, 4, 1, 1)
+    X(hdmiInput,     "^HDMIINPUT",     ZK_FIELD(hdmiInput),     0, 4, 1, 1)   \
+    /* main screens, analyser options */                                      \
+    X(faderFmtSave,  "^FADERFMTSAVE",  ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(rtaAvgTimeCont, "^RTAAVGTIMECONT", ZK_FIELD(rtaAvgTimeCont), 0, -1, 1, 1) \
+    X(rtaAvgTimeManual, "^RTAAVGTIMEMANUAL", ZK_FIELD(rtaAvgTimeManual), 0, -1, 1, 1) \
+    X(micLevel,      "^MICLEVEL",      ZK_FIELD(rtaMicLevel),   0, -1, 1, 1)
 // clang-format on
 
 namespace notices {
