@@ -33,7 +33,24 @@
     X(faderFmtSave,  "^FADERFMTSAVE",  ZK_NOFIELD,              0, -1, 1, 1)  \
     X(rtaAvgTimeCont, "^RTAAVGTIMECONT", ZK_FIELD(rtaAvgTimeCont), 0, -1, 1, 1) \
     X(rtaAvgTimeManual, "^RTAAVGTIMEMANUAL", ZK_FIELD(rtaAvgTimeManual), 0, -1, 1, 1) \
-    X(micLevel,      "^MICLEVEL",      ZK_FIELD(rtaMicLevel),   0, -1, 1, 1)
+    /* surround mapping, film options, matrix, mic and non-sync routing */    \
+    /* (setupDCOpt, setupExtSurr, setupOpt, setupMatrix, setupMicLevel, */    \
+    /* setupNSLevel) */                                                       \
+    X(esMode,        "^ESMODE",        ZK_FIELD(esMode),        0, -1, 1, 1)  \
+    X(matrixEn,      "^MATRIXEN",      ZK_FIELD(matrixEn),      0, -1, 1, 1)  \
+    X(obeEn,         "^OBEEN",         ZK_FIELD(obeEn),         0, -1, 1, 1)  \
+    X(hiMode,        "^HIMODE",        ZK_FIELD(hiMode),        0, 1, 1, 1)   \
+    X(viMode,        "^VIMODE",        ZK_FIELD(viMode),        0, 1, 1, 1)   \
+    X(esRoute78,     "^ESROUTE78",     ZK_FIELD(esRoute78),     0, 1, 1, 1)   \
+    X(matrix7,       "^MATRIX7",       ZK_FIELD(matrix7),       0, 1, 1, 1)   \
+    X(nrMode,        "^NRMODE",        ZK_FIELD(nrMode),        0, 3, 1, 1)   \
+    X(micLevel,      "^MICLEVEL",      ZK_FIELD(micLevel),      0, 100, 5, 1) \
+    X(micRoute,      "^MICROUTE",      ZK_FIELD(micRoute),      0, 3, 1, 1)   \
+    X(nsRoute,       "^NSROUTE",       ZK_FIELD(nsRoute),       1, 4, 1, 1)   \
+    X(nsMicEn,       "^NSMICEN",       ZK_FIELD(nsMicEn),       0, 1, 1, 1)   \
+    X(nsMicEnable,   "^NSMICENABLE",   ZK_FIELD(nsMicEn),       0, 1, 1, 1)   \
+    X(nsLevel1,      "^NSLEVEL1",      ZK_FIELD(nsLevels),      -60, 60, 5, 10) \
+    X(nsLevel2,      "^NSLEVEL2",      ZK_FIELD(nsLevels),      -60, 60, 5, 10)
 // clang-format on
 
 namespace notices {

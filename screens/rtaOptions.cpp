@@ -192,6 +192,7 @@ void rtaOptions::knobEvent(int delta)
     }
     const int64_t level = int64_t(cf->rtaMicLevel) + int64_t(micLevelStep) * delta;
     cf->rtaMicLevel = int32_t(std::clamp<int64_t>(level, 0, micLevelMax));
+    // The engine rereads both levels: the change notices alone.
     notices::send(notices::micLevel);
     notices::send(notices::rtaMicLevel);
     refresh();

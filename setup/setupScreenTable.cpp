@@ -3,7 +3,16 @@
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "screens/screenInfo.h"
+#include "setup/setupFlat.h"
+#include "setup/setupFormatOpt.h"
 #include "setup/setupPlaceholder.h"
+#include "setup/setupDCOpt.h"
+#include "setup/setupExtSurr.h"
+#include "setup/setupMatrix.h"
+#include "setup/setupMicLevel.h"
+#include "setup/setupNSLevel.h"
+#include "setup/setupOpt.h"
+#include "setup/setupSrc.h"
 
 namespace {
 
@@ -20,15 +29,15 @@ zkInput* makeInfo() { return new screenInfo(nullptr); }
 
 const setupScreenRow table[] = {
     {2, "setupDelay", nullptr, false},
-    {3, "setupExtSurr", nullptr, false},
-    {4, "setupNSLevel", nullptr, false},
-    {5, "setupMicLevel", nullptr, false},
-    {6, "setupMatrix", nullptr, false},
-    {7, "setupDCOpt", nullptr, false},
+    {3, "setupExtSurr", []() -> zkInput* { return new setupExtSurr; }, false},
+    {4, "setupNSLevel", []() -> zkInput* { return new setupNSLevel; }, false},
+    {5, "setupMicLevel", []() -> zkInput* { return new setupMicLevel; }, false},
+    {6, "setupMatrix", []() -> zkInput* { return new setupMatrix; }, false},
+    {7, "setupDCOpt", []() -> zkInput* { return new setupDCOpt; }, false},
     {8, "setupHdmi", nullptr, false},
     {9, "setupHdmiStat", nullptr, true},
     {10, "setupOptFilm", nullptr, false},
-    {11, "setupOpt", nullptr, false},
+    {11, "setupOpt", []() -> zkInput* { return new setupOpt; }, false},
     {12, "setupBe", nullptr, false},
     {14, "setupSpkFilt", nullptr, false},
     {15, "netsetup", nullptr, false},
@@ -45,7 +54,7 @@ const setupScreenRow table[] = {
     {27, "setupAudio", nullptr, true},
     {28, "setupPm", nullptr, false},
     {29, "setupCh", nullptr, false},
-    {30, "setupSrc", nullptr, false},
+    {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
     {31, "setupLv", nullptr, false},
     {32, "setupAut", nullptr, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
@@ -57,11 +66,11 @@ const setupScreenRow table[] = {
     {39, "setupEditProf", nullptr, true},
     {40, "setupEqSet", nullptr, true},
     {41, "setupEditEq", nullptr, true},
-    {42, "setupFormatOpt", nullptr, true},
+    {42, "setupFormatOpt", []() -> zkInput* { return new setupFormatOpt; }, true},
     {43, "setupUsb", nullptr, true},
     {44, "setupAssign", nullptr, false},
     {45, "setupEqCopy", nullptr, true},
-    {46, "setupFlat", nullptr, true},
+    {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
     {47, "setupLog", nullptr, false},
     {48, "autSerial", nullptr, false},
     {49, "autButtons", nullptr, true},

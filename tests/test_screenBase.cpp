@@ -180,11 +180,16 @@ TEST(Controls, AnOpenComboTakesThePressFirstAndTheKnob)
     ASSERT_TRUE(h.set.comboOpen());
     // The open list lies over button A: a press on a row chooses it.
     const QRect row(20, 60 + 30 * 2, 200, 30);
-    ASSERT_TRUE(h.set.rect(idA).intersects(QRect(20, 60, 400, 400)) || true);
     EXPECT_NE(h.set.knob(3), 0u);
     controlSet::hit chosen = h.set.press(row.center());
     EXPECT_EQ(chosen.id, idCombo);
     EXPECT_TRUE(chosen.changed());
+    EXPECT_FALSE(h.set.comboOpen());
+    // A press on the box of the open combo only closes it.
+    h.set.press(h.set.center(idCombo));
+    controlSet::hit box = h.set.press(h.set.center(idCombo));
+    EXPECT_EQ(box.id, idCombo);
+    EXPECT_EQ(box.bits, unsigned(zkCombo::Taken));
     EXPECT_FALSE(h.set.comboOpen());
     // Open again; a press outside closes it and goes on to the button.
     h.set.press(h.set.center(idCombo));

@@ -158,8 +158,11 @@ controlSet::hit controlSet::press(QPoint p)
     for (const auto& it : items) {
         if (!it->combo || !it->combo->open || !it->shown)
             continue;
+        // A press inside the open list (its box included) is the list's;
+        // one outside closes it and goes on.
+        const bool inside = it->combo->dropRect.contains(p);
         unsigned bits = it->combo->click(p, 0);
-        if (bits & zkCombo::Opened)
+        if (inside)
             return {it->def.id, bits};
         break;
     }
