@@ -97,6 +97,18 @@ GuiColors::GuiColors()
         initColor(d.key, &(this->*d.member), QColor(d.dflt));
 }
 
+const GuiColors& GuiColors::builtIn()
+{
+    static const GuiColors colours = [] {
+        GuiColors c;
+        c.entries.clear();
+        for (const colorDef& d : colorDefs)
+            c.initColor(d.key, &(c.*d.member), QColor(d.dflt));
+        return c;
+    }();
+    return colours;
+}
+
 std::string GuiColors::colorFile()
 {
     for (const char* path : {"/tmp/guicolors.txt", "/rwm/guicolors.txt"}) {

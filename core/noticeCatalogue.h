@@ -29,6 +29,10 @@
     X(ssMode,        "^SSMODE",        ZK_FIELD(ssMode),        0, -1, 1, 1)  \
     X(source,        "^SOURCE",        ZK_FIELD(source),        1, 14, 1, 1)  \
     X(hdmiInput,     "^HDMIINPUT",     ZK_FIELD(hdmiInput),     0, 4, 1, 1)   \
+    /* main screens, analyser options */                                      \
+    X(faderFmtSave,  "^FADERFMTSAVE",  ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(rtaAvgTimeCont, "^RTAAVGTIMECONT", ZK_FIELD(rtaAvgTimeCont), 0, -1, 1, 1) \
+    X(rtaAvgTimeManual, "^RTAAVGTIMEMANUAL", ZK_FIELD(rtaAvgTimeManual), 0, -1, 1, 1) \
     /* surround mapping, film options, matrix, mic and non-sync routing */    \
     /* (setupDCOpt, setupExtSurr, setupOpt, setupMatrix, setupMicLevel, */    \
     /* setupNSLevel) */                                                       \
