@@ -3,6 +3,7 @@
 #include "core/guiColors.h"
 #include "core/zk.h"
 #include "widgets/misc.h"
+#include "core/platform/netIf.h"
 #include "core/zkNet.h"
 #include "screens/buildKeyword.h"
 
@@ -10,9 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
-#include <net/if.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <cstdarg>
 #include <cstdio>
@@ -101,23 +99,8 @@ screenInfo::screenInfo(QWidget* parent)
 
 std::string screenInfo::getMyMac()
 {
-    int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (s < 0) {
-        perror("getMyMac: socket");
-        return std::string();
-    }
-    ifreq req = {};
-    strnncpy(req.ifr_name, "eth0", IFNAMSIZ - 1);
-    int r = ioctl(s, SIOCGIFHWADDR, &req);
-    ::close(s);
-    if (r < 0) {
-        perror("getMyMac ioctl\n");
-        return std::string();
-    }
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(req.ifr_hwaddr.sa_data);
-    char text[18];
-    snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
-    printf("-- MyMac %s\n", text);
+    std::string text = netIf::get().mac("eth0");
+    printf("-- MyMac %s\n", text.c_str());
     return text;
 }
 
