@@ -40,7 +40,7 @@ bool wellFormed(const std::string& r)
         else if (!isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '/')
             return false;
     }
-    return dollars == 5 && r.back() != '$';
+    return dollars == 4 && r.back() != '$';
 }
 
 std::string readLine()
