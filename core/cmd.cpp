@@ -1,4 +1,5 @@
 #include "cmd.h"
+#include "screenIds.h"
 
 #include "windowServer.h"
 #include "zk.h"
@@ -96,7 +97,7 @@ bool cmdGui(zkCmd* cmd, const char* args)
     static const struct {
         const char* arg;
         int screen;
-    } screens[] = {{"EQ", 26}, {"BACK", 60}, {"LEVELS", 31}};
+    } screens[] = {{"EQ", screenId::eq}, {"BACK", screenId::back}, {"LEVELS", screenId::lv}};
     for (const auto& s : screens)
         if (strcmp(args, s.arg) == 0)
             cmd->changeScreen(s.screen);
@@ -281,7 +282,7 @@ void zkCmd::emitConfigChanged()
     if (!valid) {
         if (sm)
             sm->clearBackupList();
-        emit setScreen(cf->navMode ? 46 : 18);
+        emit setScreen(screenId::root(cf->navMode));
     }
 }
 

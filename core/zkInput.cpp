@@ -1,5 +1,6 @@
 #include "zkInput.h"
 
+#include "cmd.h"
 #include "screenManager.h"
 #include "zk.h"
 #include "zkKnob.h"
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cstdio>
 
@@ -22,6 +24,85 @@ zkInput::~zkInput()
     // A screen that goes away must not stay the knob's target.
     if (knob)
         knob->release(this);
+}
+
+void zkInput::refresh()
+{
+    pthread_mutex_lock(&st.paintLock);
+    repaint();
+    pthread_mutex_unlock(&st.paintLock);
+}
+
+void zkInput::refresh(const QRect& r)
+{
+    pthread_mutex_lock(&st.paintLock);
+    repaint(r);
+    pthread_mutex_unlock(&st.paintLock);
+}
+
+void zkInput::changed()
+{
+    refresh();
+}
+
+QTimer* zkInput::addCycleTimer(int ms, std::function<void()> fn)
+{
+    auto* t = new QTimer(this);
+    t->setInterval(ms);
+    connect(t, &QTimer::timeout, this, std::move(fn));
+    cycleTimers.push_back(t);
+    if (shownNow)
+        t->start();
+    return t;
+}
+
+bool zkInput::event(QEvent* e)
+{
+    if (e->type() == QEvent::Show)
+        cycleShow();
+    else if (e->type() == QEvent::Hide)
+        cycleHide();
+    return QFrame::event(e);
+}
+
+void zkInput::cycleShow()
+{
+    if (shownNow)
+        return;
+    shownNow = true;
+    if (cycle.takeKnob && cycle.knobFirst)
+        grabKnob();
+    if (cycle.connectChanged && cmdProc)
+        connect(cmdProc, &zkCmd::changed, this, &zkInput::changed, Qt::UniqueConnection);
+    if (cycle.refreshOnShow)
+        changed();
+    if (cycle.takeKnob && !cycle.knobFirst)
+        grabKnob();
+    for (QTimer* t : cycleTimers)
+        t->start();
+    onShown();
+}
+
+void zkInput::cycleHide()
+{
+    if (!shownNow)
+        return;
+    shownNow = false;
+    if (cycle.barrierFirst) {
+        pthread_mutex_lock(&st.paintLock);
+        pthread_mutex_unlock(&st.paintLock);
+    }
+    onHidden();
+    if (cycle.connectChanged && cmdProc)
+        disconnect(cmdProc, &zkCmd::changed, this, &zkInput::changed);
+    if (cycle.takeKnob)
+        releaseKnob();
+    for (QTimer* t : cycleTimers)
+        t->stop();
+    if (!cycle.barrierFirst) {
+        pthread_mutex_lock(&st.paintLock);
+        pthread_mutex_unlock(&st.paintLock);
+    }
 }
 
 void zkInput::knobEvent(int delta)

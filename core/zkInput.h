@@ -3,12 +3,36 @@
 // keys into knob steps (through the knob hub, like the real knob), hands
 // other keys to the screen, and opens the format selector on three quick
 // taps in the top-left corner of a setup screen.
+//
+// It also runs the screen cycle that every screen shares. On show: connect
+// the dispatcher's changed() to the screen's changed(), call changed() once,
+// take the knob, start the cycle timers, then run onShown(). On hide: run
+// onHidden(), disconnect, give the knob back, stop the timers, and pass the
+// paint barrier (lock and unlock st.paintLock once) so that the hide waits
+// for a repaint in progress. A screen that does otherwise says so in its
+// cycleOptions; the steps themselves live only here.
 #pragma once
 
 #include <QFrame>
 #include <QRect>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QTimer;
+
+// How a screen departs from the usual cycle.
+struct cycleOptions {
+    bool connectChanged = true;  // follow the engine's refresh requests while shown
+    bool refreshOnShow = true;   // call changed() when shown
+    bool takeKnob = true;        // hold the knob (and keyboard) while shown
+    bool knobFirst = false;      // take the knob before connecting and refreshing
+    bool barrierFirst = false;   // pass the paint barrier before the rest of the hide
+
+    // A screen that runs its own show and hide handling.
+    static constexpr cycleOptions none() { return {false, false, false, false, false}; }
+};
 
 class zkInput : public QFrame {
     Q_OBJECT
@@ -17,6 +41,19 @@ public:
     // it is a child of the panel's window.
     explicit zkInput(QWidget* parent = nullptr);
     ~zkInput() override;
+
+    // The cycle this screen runs on show and hide.
+    cycleOptions cycle;
+
+    // Repaints now under st.paintLock: the whole screen, or one rectangle.
+    void refresh();
+    void refresh(const QRect& r);
+
+    // A timer that runs while the screen is shown, calling fn every ms
+    // milliseconds; started on show and stopped on hide.
+    QTimer* addCycleTimer(int ms, std::function<void()> fn);
+    // True while the cycle has the screen shown.
+    bool cycleShown() const { return shownNow; }
 
     // Knob steps for this screen (positive = clockwise).
     virtual void knobEvent(int delta);
@@ -43,7 +80,23 @@ public:
     static constexpr int cornerSize = 100;   // the corner square, pixels
     static constexpr int cornerTapMs = 500;  // longest gap between taps
 
+signals:
+    // Asks for another screen: a setup screen id for the setup shell
+    // (60 back, 0 ignored), a top screen for the screen manager.
+    void cs(int id);
+
+public slots:
+    // Rereads the shared block and repaints; the engine's refresh requests
+    // arrive here while the screen is shown. The default repaints.
+    virtual void changed();
+
 protected:
+    // Hooks at the end of the show steps and at the start of the hide steps.
+    virtual void onShown() {}
+    virtual void onHidden() {}
+
+    bool event(QEvent* e) override;
+
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -54,6 +107,11 @@ protected:
 private:
     void step(int delta);
     void cornerTap();
+    void cycleShow();
+    void cycleHide();
+
+    bool shownNow = false;
+    std::vector<QTimer*> cycleTimers;   // children of the screen
 
     bool dragging = false;
     int dragX = 0;

@@ -73,6 +73,7 @@ void (*mainScreenBase::sleepMs)(int) = sleepReal;
 
 mainScreenBase::mainScreenBase(const look& l, QWidget* parent) : zkInput(parent), lk(l)
 {
+    cycle = cycleOptions::none();  // its own show and hide handling
     offsetArrows(0, 95);
     pthread_mutex_init(&hideLock, nullptr);
     setFocusPolicy(Qt::ClickFocus);

@@ -77,11 +77,8 @@ public:
     QPixmap logo;
     paintKind lastPaint = paintNone;
 
-signals:
-    void cs(int id);
-
 public slots:
-    void changed();
+    void changed() override;
 
 protected:
     explicit mainScreenBase(const look& l, QWidget* parent);

@@ -84,6 +84,7 @@ QFont sizedFont(int pixels)
 rtaOptions::rtaOptions()
     : zkInput(windowServer::instance()->topWindow())
 {
+    cycle = cycleOptions::none();  // its own show and hide handling
     setFixedSize(500, 440);
     move(175, 20);
     setFrameStyle(QFrame::Panel);

@@ -86,6 +86,7 @@ const QRect screenInfo::pageBox(QPoint(5, 105), QPoint(794, 409));
 screenInfo::screenInfo(QWidget* parent)
     : zkInput(parent)
 {
+    cycle = cycleOptions::none();  // its own show and hide handling
     macText = getMyMac();
     QPalette pal = palette();
     pal.setBrush(QPalette::Window, QBrush(st.theme->generalBackgroundSystem));

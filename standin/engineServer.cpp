@@ -1,4 +1,6 @@
 #include "engineServer.h"
+#include "fieldScript.h"
+#include "fixtureSets.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -371,6 +373,8 @@ void engineServer::onQueueText(const std::string& text)
     } else if (text == "^POWER 0" || text == "^POWER 1") {
         cf->power = text.back() - '0';
     }
+    if (followed.count(text))
+        configChanged();
 }
 
 bool engineServer::isRequest(const std::string& text) const
@@ -518,6 +522,19 @@ bool engineServer::control(const std::string& line, std::string* why)
         delays.erase(arg);
     } else if ((cmd == "ready" || cmd == "power") && (arg == "0" || arg == "1")) {
         (cmd == "ready" ? cf->mgrRdy : cf->power) = arg == "1";
+    } else if (cmd == "set") {
+        if (!fieldScript::set(cf, arg, why))
+            return false;
+    } else if (cmd == "changed") {
+        configChanged();
+    } else if (cmd == "follow" && !arg.empty()) {
+        followed.insert(arg);
+    } else if (cmd == "newformat") {
+        // "newformat <source> <name>": a format change the engine announces.
+        if (!parseInt(firstWord(arg), 10, &v) || afterFirstWord(arg).empty())
+            return *why = "expected a source and a name", false;
+        newFormat(cf, int(v), afterFirstWord(arg));
+        configChanged();
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,7 @@ private:
     int64_t nextRta = 0;
     uint32_t autOut = 0;
     std::vector<std::string> diracSets = {"Room A", "Room B", "Flat"};
+    std::set<std::string> followed;         // notices answered with CONFIGCHANGED
     bool quit = false;
 };
 

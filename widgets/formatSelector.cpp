@@ -22,6 +22,7 @@ QWidget* hostWindow(QWidget* parent)
 
 formatSelector::formatSelector(QWidget* parent) : zkInput(hostWindow(parent))
 {
+    cycle = cycleOptions::none();  // its own show and hide handling
     setGeometry(0, 0, 800, 480);
 
     std::string current = cf ? fieldText(cf->format) : std::string();

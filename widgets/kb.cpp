@@ -60,6 +60,7 @@ kb::kb(int mode)
     : zkInput(windowServer::instance()->topWindow()),
       keys((mode & LettersOnly) ? &alphaKeys : &fullKeys), mode(mode)
 {
+    cycle = cycleOptions::none();  // its own show and hide handling
     setFixedSize(800, 420);
     move(0, 0);
     setFrameStyle(QFrame::Panel | QFrame::Raised);

@@ -7,6 +7,7 @@
 
 overlayFrame::overlayFrame(QWidget* parent) : zkInput(parent)
 {
+    cycle = cycleOptions::none();  // its own show and hide handling
     setGeometry(0, 0, 800, 480);
     QPalette pal = palette();
     pal.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(0, 0, 0, 0)));

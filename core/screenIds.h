@@ -1,0 +1,70 @@
+// Ids of the setup screens. The setup shell builds each on its first
+// request; screens ask for one another by emitting cs(id). `back` asks the
+// shell for the previous screen and `none` is ignored.
+#pragma once
+
+namespace screenId {
+enum : int {
+    none = 0,
+    delay = 2,
+    extSurr = 3,
+    nsLevel = 4,
+    micLevel = 5,
+    matrix = 6,
+    dcOpt = 7,
+    hdmi = 8,
+    hdmiStat = 9,
+    optFilm = 10,
+    opt = 11,
+    be = 12,
+    spkFilt = 14,
+    net = 15,
+    netDiag = 16,
+    general = 18,
+    sys2 = 19,
+    maint = 20,
+    aes67 = 21,
+    aes67Net = 22,
+    aes67Ptp = 23,
+    aes67Streams = 24,
+    aes67Upd = 25,
+    eq = 26,
+    audio = 27,
+    pm = 28,
+    ch = 29,
+    src = 30,
+    lv = 31,
+    aut = 32,
+    dirac = 33,
+    pw = 34,
+    xv = 35,
+    info = 36,
+    editFmt = 37,
+    profile = 38,
+    editProf = 39,
+    eqSet = 40,
+    editEq = 41,
+    formatOpt = 42,
+    usb = 43,
+    assign = 44,
+    eqCopy = 45,
+    flat = 46,
+    log = 47,
+    autSerial = 48,
+    autButtons = 49,
+    autEvents = 50,
+    autEventEdit = 51,
+    autMacros = 52,
+    autActionEdit = 53,
+    autTest = 54,
+    dl = 55,
+    edid = 56,
+    upd = 57,
+    snmp = 58,
+    last = 58,      // highest screen id
+    back = 60,
+};
+
+// The root of the setup: the flat menu in expert navigation, else System Setup.
+constexpr int root(int navMode) { return navMode ? flat : general; }
+} // namespace screenId

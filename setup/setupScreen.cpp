@@ -1,0 +1,131 @@
+#include "setup/setupScreen.h"
+
+#include "core/zk.h"
+#include "widgets/misc.h"
+#include "widgets/themeColors.h"
+#include "widgets/zkCombo.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cstring>
+
+namespace {
+
+QColor backgroundColor(setupScreen::background bg)
+{
+    const GuiColors& t = themeColors();
+    switch (bg) {
+    case setupScreen::background::formats: return t.generalBackgroundFormats;
+    case setupScreen::background::profiles: return t.generalBackgroundProfiles;
+    case setupScreen::background::eqs: return t.generalBackgroundEqs;
+    case setupScreen::background::system: return t.generalBackgroundSystem;
+    case setupScreen::background::aut: return t.generalBackgroundAut;
+    case setupScreen::background::rta: return t.generalBackgroundRta;
+    default: return t.generalBackground;
+    }
+}
+
+} // namespace
+
+setupScreen::setupScreen(const char* context, const char* title, background bg)
+    : controls(this, context), context(context)
+{
+    setFixedWidth(width);
+    resize(width, height);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(5);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, backgroundColor(bg));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::ClickFocus);
+    if (title)
+        this->title = trText(title);
+}
+
+QString setupScreen::trText(const char* text) const
+{
+    return QCoreApplication::translate(context, text);
+}
+
+void setupScreen::setTitle(const QString& t)
+{
+    title = t;
+}
+
+QColor setupScreen::textColor() { return themeColors().generalText; }
+QColor setupScreen::lineColor() { return themeColors().generalLine; }
+
+void setupScreen::fillFromNames(zkCombo& list, const char (*names)[20], int count,
+                                const char* current)
+{
+    pthread_mutex_lock(&st.namesLock);
+    list.clear();
+    int chosen = -1;
+    for (int i = 0; i < count; ++i) {
+        if (names[i][0] == 0)
+            continue;
+        const QString name = QString::fromLatin1(names[i], int(strnlen(names[i], 20)));
+        if (chosen < 0 && current && strncmp(names[i], current, 20) == 0)
+            chosen = int(list.items.size());
+        list.addItem(name, i);
+    }
+    if (chosen < 0) {
+        list.addItem(QString(), -1);
+        chosen = int(list.items.size()) - 1;
+    }
+    list.setCurrent(unsigned(chosen));
+    pthread_mutex_unlock(&st.namesLock);
+}
+
+void setupScreen::knobEvent(int delta)
+{
+    if (controls.comboOpen()) {
+        if (controls.knob(delta))
+            update();
+        return;
+    }
+    knobTurned(delta);
+}
+
+void setupScreen::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        zkInput::mousePressEvent(e);
+        return;
+    }
+    if (mouseHandler(e))
+        return;
+    const QPoint p = e->position().toPoint();
+    const controlSet::hit h = controls.press(p);
+    if (h.bits & 0x8000)
+        refresh();
+    if (h.taken())
+        pressed(h);
+    else if (!(h.bits & 0x2000))
+        pressedElse(p);
+}
+
+void setupScreen::paintEvent(QPaintEvent* e)
+{
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (showHeading) {
+            p.setPen(plainPen(textColor(), 1));
+            paintKit::setFont(p, 20);
+            if (!title.isEmpty())
+                p.drawText(20, 40, title);
+            if (showFormat && cf)
+                p.drawText(400, 40, trText("Current Format: %1").arg(QString::fromStdString(fieldText(cf->format))));
+            p.setPen(plainPen(lineColor(), 3));
+            p.drawLine(20, 50, 780, 50);
+        }
+        p.setPen(plainPen(textColor(), 1));
+        paintScreen(p);
+        p.setPen(plainPen(themeColors().generalOutline, 1));
+        controls.paint(p);
+    }
+    zkInput::paintEvent(e);
+}

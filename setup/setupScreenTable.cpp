@@ -1,0 +1,114 @@
+#include "setup/setupScreenTable.h"
+
+#include "core/screenIds.h"
+#include "core/zk.h"
+#include "screens/screenInfo.h"
+#include "setup/setupFlat.h"
+#include "setup/setupFormatOpt.h"
+#include "setup/setupPlaceholder.h"
+#include "setup/setupDCOpt.h"
+#include "setup/setupExtSurr.h"
+#include "setup/setupMatrix.h"
+#include "setup/setupMicLevel.h"
+#include "setup/setupNSLevel.h"
+#include "setup/setupOpt.h"
+#include "setup/setupSrc.h"
+
+namespace {
+
+// Id 33: the first room-correction screen when cf.diracVersion is 1 at
+// the first request, else the second; never replaced afterwards.
+zkInput* makeDirac()
+{
+    if (cf && cf->diracVersion == 1)
+        return new setupPlaceholder(33, "setupDirac");
+    return new setupPlaceholder(33, "setupDirac2");
+}
+
+zkInput* makeInfo() { return new screenInfo(nullptr); }
+
+const setupScreenRow table[] = {
+    {2, "setupDelay", nullptr, false},
+    {3, "setupExtSurr", []() -> zkInput* { return new setupExtSurr; }, false},
+    {4, "setupNSLevel", []() -> zkInput* { return new setupNSLevel; }, false},
+    {5, "setupMicLevel", []() -> zkInput* { return new setupMicLevel; }, false},
+    {6, "setupMatrix", []() -> zkInput* { return new setupMatrix; }, false},
+    {7, "setupDCOpt", []() -> zkInput* { return new setupDCOpt; }, false},
+    {8, "setupHdmi", nullptr, false},
+    {9, "setupHdmiStat", nullptr, true},
+    {10, "setupOptFilm", nullptr, false},
+    {11, "setupOpt", []() -> zkInput* { return new setupOpt; }, false},
+    {12, "setupBe", nullptr, false},
+    {14, "setupSpkFilt", nullptr, false},
+    {15, "netsetup", nullptr, false},
+    {16, "netdiag", nullptr, false},
+    {18, "setupGeneral", nullptr, true},
+    {19, "setupSys2", nullptr, true},
+    {20, "setupMaint", nullptr, false},
+    {21, "setupAes67", nullptr, true},
+    {22, "setupAes67Net", nullptr, false},
+    {23, "setupAes67Ptp", nullptr, false},
+    {24, "setupAes67Streams", nullptr, false},
+    {25, "setupAes67Upd", nullptr, true},
+    {26, "setupEq", nullptr, false},
+    {27, "setupAudio", nullptr, true},
+    {28, "setupPm", nullptr, false},
+    {29, "setupCh", nullptr, false},
+    {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
+    {31, "setupLv", nullptr, false},
+    {32, "setupAut", nullptr, true},
+    {33, "setupDirac/setupDirac2", makeDirac, false},
+    {34, "setupPw", nullptr, false},
+    {35, "setupXv", nullptr, false},
+    {36, "screenInfo", makeInfo, false},
+    {37, "setupEditFmt", nullptr, true},
+    {38, "setupProfile", nullptr, true},
+    {39, "setupEditProf", nullptr, true},
+    {40, "setupEqSet", nullptr, true},
+    {41, "setupEditEq", nullptr, true},
+    {42, "setupFormatOpt", []() -> zkInput* { return new setupFormatOpt; }, true},
+    {43, "setupUsb", nullptr, true},
+    {44, "setupAssign", nullptr, false},
+    {45, "setupEqCopy", nullptr, true},
+    {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
+    {47, "setupLog", nullptr, false},
+    {48, "autSerial", nullptr, false},
+    {49, "autButtons", nullptr, true},
+    {50, "autEvents", nullptr, true},
+    {51, "autEventEdit", nullptr, true},
+    {52, "autMacros", nullptr, true},
+    {53, "autActionEdit", nullptr, true},
+    {54, "autTest", nullptr, false},
+    {55, "setupDl", nullptr, false},
+    {56, "setupEdid", nullptr, false},
+    {57, "setupUpd", nullptr, false},
+    {58, "setupSnmp", nullptr, false},
+};
+
+} // namespace
+
+namespace setupScreenTable {
+
+const setupScreenRow* row(int id)
+{
+    for (const setupScreenRow& r : table)
+        if (r.id == id)
+            return &r;
+    return nullptr;
+}
+
+zkInput* build(int id)
+{
+    const setupScreenRow* r = row(id);
+    if (!r)
+        return nullptr;
+    return r->make ? r->make() : new setupPlaceholder(r->id, r->className);
+}
+
+const setupScreenRow* rows(int* count)
+{
+    *count = int(sizeof table / sizeof table[0]);
+    return table;
+}
+
+} // namespace setupScreenTable
