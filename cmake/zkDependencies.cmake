@@ -20,7 +20,9 @@ if(ZK_BUILD_APP)
 
     # ftplib (release 3.1 interface or later): the software update's FTP.
     find_path(FTP_INCLUDE_DIR ftplib.h)
-    find_library(FTP_LIBRARY ftp)
+    # Debian ships no armhf development link (libftp-dev is not multiarch):
+    # the versioned library of libftp4:armhf serves a cross-build.
+    find_library(FTP_LIBRARY NAMES ftp libftp.so.4)
     if(NOT FTP_INCLUDE_DIR OR NOT FTP_LIBRARY)
         message(FATAL_ERROR "ftplib not found: install libftp-dev (Debian), "
             "or set FTP_INCLUDE_DIR and FTP_LIBRARY")
