@@ -86,7 +86,7 @@ void zkNet::buildFrame(const std::string& text, char* frame)
     memset(frame, 0, frameSize);
     putLe32(frame, frameAssembler::textFrame);
     putLe32(frame + 4, frameSize);
-    strnncpy(frame + 8, text.c_str(), textSize - 1);
+    strnncpy(frame + linkFrame::headerSize, text.c_str(), textSize - 1);
 }
 
 int zkNet::send(std::string text)

@@ -21,8 +21,8 @@ class zkCmd;
 class zkNet : public QObject {
     Q_OBJECT
 public:
-    static constexpr int frameSize = 136;
-    static constexpr int textSize = 128;
+    static constexpr int frameSize = linkFrame::panelFrameSize;
+    static constexpr int textSize = linkFrame::panelTextSize;
     static constexpr int firstPort = 15000;
     static constexpr int portCount = 10;
     // Pause before the receive thread reopens a lost link, doubled after

@@ -145,9 +145,11 @@ int ZkUtil::cmdStart()
         return 0;
     }
     setsid();
-    for (int fd = 3; fd < 256; ++fd)
-        if (fd != exe)
-            close(fd);
+    // Nothing of the client but the standard streams reaches the daemon
+    // (the program's file itself is kept open for fexecve).
+    if (exe > 3)
+        close_range(3, unsigned(exe) - 1, 0);
+    close_range(unsigned(exe) + 1, ~0U, 0);
     fexecve(exe, const_cast<char* const*>(argv), environ);
     _exit(127);
 }

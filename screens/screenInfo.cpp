@@ -5,6 +5,7 @@
 #include "widgets/misc.h"
 #include "widgets/textFit.h"
 #include "widgets/paintKit.h"
+#include "core/platform/netIf.h"
 #include "core/zkNet.h"
 #include "screens/buildKeyword.h"
 
@@ -13,6 +14,7 @@
 #include <net/if.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <QTimerEvent>
 #include <unistd.h>
 #include <cstdarg>
 #include <cstdio>
@@ -107,23 +109,8 @@ screenInfo::screenInfo(QWidget* parent)
 
 std::string screenInfo::getMyMac()
 {
-    int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (s < 0) {
-        perror("getMyMac: socket");
-        return std::string();
-    }
-    ifreq req = {};
-    strnncpy(req.ifr_name, "eth0", IFNAMSIZ - 1);
-    int r = ioctl(s, SIOCGIFHWADDR, &req);
-    ::close(s);
-    if (r < 0) {
-        perror("getMyMac ioctl\n");
-        return std::string();
-    }
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(req.ifr_hwaddr.sa_data);
-    char text[18];
-    snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
-    printf("-- MyMac %s\n", text);
+    std::string text = netIf::get().mac("eth0");
+    printf("-- MyMac %s\n", text.c_str());
     return text;
 }
 

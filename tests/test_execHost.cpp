@@ -247,6 +247,9 @@ TEST_F(CmdQueue, RequestWithoutItsNulIsRefusedUnrun)
 
 TEST_F(CmdQueue, DaemonStartedAfterTheRequest)
 {
+#ifdef ZK_TARGET_EMULATED
+    GTEST_SKIP() << "cmdStart's fexecve of a target program needs binfmt_misc";
+#endif
     client.cmdInit("late");
     auto status = std::async(std::launch::async, [this] { return client.cmdExec("exit 5"); });
     waitForMessages(client.cmdSend, 1);

@@ -99,6 +99,12 @@ TEST_F(Files, CopyFile)
     EXPECT_EQ(ZkUtil::copyFile(at("missing").c_str(), at("none").c_str()), -1);
     EXPECT_FALSE(exists(at("none")));
     EXPECT_EQ(ZkUtil::copyFile(at("big").c_str(), at("no/such/dir").c_str()), -1);
+    // A copy onto itself or from a folder fails and loses nothing.
+    EXPECT_EQ(ZkUtil::copyFile(at("big").c_str(), at("big").c_str()), -1);
+    EXPECT_EQ(readFile(at("big")), big);
+    mkdir(at("folder").c_str(), 0755);
+    EXPECT_EQ(ZkUtil::copyFile(at("folder").c_str(), at("dst").c_str()), -1);
+    EXPECT_EQ(readFile(at("dst")), big);
 }
 
 TEST_F(Files, MoveFileKeepsDestinationOnFailure)
@@ -293,6 +299,14 @@ TEST(MyIp, FixedByTheFirstCall)
     eth.addr = "10.0.0.6";
     EXPECT_EQ(ZkUtil::myIp(), "10.0.0.5");
     netIf::use(nullptr);
+}
+
+TEST(NetIf, MacOfLoopbackAndOfAMissingInterface)
+{
+    // The loopback's hardware address is all zeros; an interface that does
+    // not exist has none.
+    EXPECT_EQ(netIf::get().mac("lo"), "00:00:00:00:00:00");
+    EXPECT_EQ(netIf::get().mac("zk-no-such-if"), "");
 }
 
 TEST(LockTable, TimesOutWithoutTakingTheMutex)
