@@ -7,6 +7,7 @@
 #include "widgets/themeColors.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -49,6 +50,23 @@ struct caption {
 const caption captions[] = {
     {"Input\nChans", 100}, {"Delays\n(ms)", 165}, {"Output\nChans", 269}, {"Delays\n(ms)", 333}, {"Total", 377},
 };
+
+// The label font: 14 pixels, smaller (down to 9) while a line of the
+// label would run out of its 50-pixel box.
+int labelPx(const QString& text, int width)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int px = 14;
+    for (; px > 9; --px) {
+        const QFontMetrics fm(paintKit::font(px));
+        bool fits = true;
+        for (const QString& l : lines)
+            fits = fits && fm.horizontalAdvance(l) <= width;
+        if (fits)
+            break;
+    }
+    return px;
+}
 
 int hwRevision() { return cf ? cf->boards[2].hwRevision : 0; }
 int numChans() { return cf ? cf->numChans : 0; }
@@ -311,6 +329,7 @@ void setupDl::paintScreen(QPainter& p)
             b.setTextColor(t.generalText);
             b.text = controls.text(id);
             p.setPen(plainPen(t.generalLine, 1));
+            paintKit::setFont(p, labelPx(b.text, b.rect.width() - 4));
             b.draw(&p);
         }
     if (messageRect.intersects(paintArea)) {

@@ -288,7 +288,7 @@ TEST_F(Routing, Pictures)
         setupXv s;
         show(s);
         turn(s, 2);   // output 3: low-pass off, its frequency grey
-        pressControl(s, s.controls, setupXv::idLoFreq);
+        pressControl(s, s.controls, setupXv::idTrim);
         gallery::grab(&s, QStringLiteral("setup_xv_%1x%2").arg(c.outputs).arg(c.chans));
     }
 }
