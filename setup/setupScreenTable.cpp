@@ -3,6 +3,8 @@
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "screens/screenInfo.h"
+#include "setup/setupFlat.h"
+#include "setup/setupFormatOpt.h"
 #include "setup/setupPlaceholder.h"
 #include "setup/setupBe.h"
 #include "setup/setupCh.h"
@@ -14,6 +16,7 @@
 #include "setup/setupMicLevel.h"
 #include "setup/setupNSLevel.h"
 #include "setup/setupOpt.h"
+#include "setup/setupSrc.h"
 #include "setup/setupXv.h"
 
 namespace {
@@ -56,7 +59,7 @@ const setupScreenRow table[] = {
     {27, "setupAudio", nullptr, true},
     {28, "setupPm", nullptr, false},
     {29, "setupCh", []() -> zkInput* { return new setupCh; }, false},
-    {30, "setupSrc", nullptr, false},
+    {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
     {31, "setupLv", nullptr, false},
     {32, "setupAut", nullptr, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
@@ -68,11 +71,11 @@ const setupScreenRow table[] = {
     {39, "setupEditProf", nullptr, true},
     {40, "setupEqSet", nullptr, true},
     {41, "setupEditEq", nullptr, true},
-    {42, "setupFormatOpt", nullptr, true},
+    {42, "setupFormatOpt", []() -> zkInput* { return new setupFormatOpt; }, true},
     {43, "setupUsb", nullptr, true},
     {44, "setupAssign", nullptr, false},
     {45, "setupEqCopy", nullptr, true},
-    {46, "setupFlat", nullptr, true},
+    {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
     {47, "setupLog", nullptr, false},
     {48, "autSerial", nullptr, false},
     {49, "autButtons", nullptr, true},

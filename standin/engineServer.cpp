@@ -1,5 +1,6 @@
 #include "engineServer.h"
 #include "fieldScript.h"
+#include "fixtureSets.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -420,6 +421,7 @@ void engineServer::answerNow(const std::string& text, uint64_t connId)
 
 void engineServer::configChanged()
 {
+    unit->followSource();
     broadcast(frameCodec::encodeText("CONFIGCHANGED"));
 }
 
@@ -528,6 +530,15 @@ bool engineServer::control(const std::string& line, std::string* why)
         configChanged();
     } else if (cmd == "follow" && !arg.empty()) {
         followed.insert(arg);
+    } else if (cmd == "newformat") {
+        // "newformat <source> <name>": a format change the engine announces.
+        if (!parseInt(firstWord(arg), 10, &v) || afterFirstWord(arg).empty())
+            return *why = "expected a source and a name", false;
+        newFormat(cf, int(v), afterFirstWord(arg));
+        configChanged();
+    } else if (cmd == "fmtpopup" && (arg == "0" || arg == "1")) {
+        cf->enableFmtPopup = arg == "1";
+        configChanged();
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {

@@ -1,7 +1,7 @@
-// The Home button of the top screens that have no pages yet.
+// The Home button of the manual automation screen while it has no pages
+// yet (the setup shell's bar is tested with the shell).
 #include "automation/scAut.h"
 #include "gallery.h"
-#include "setup/setup.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>
@@ -9,30 +9,16 @@
 
 TEST(HomeScreen, HomeLeadsBackToTheMainScreen)
 {
-    screenSetup setup;
     scAut manual;
-    for (QWidget* w : {static_cast<QWidget*>(&setup), static_cast<QWidget*>(&manual)})
-        w->resize(800, 480);
-    QSignalSpy fromSetup(&setup, &screenSetup::cs);
+    manual.resize(800, 480);
     QSignalSpy fromManual(&manual, &scAut::cs);
 
-    QTest::mouseClick(&setup, Qt::LeftButton, {}, QPoint(60, 450));
     QTest::mouseClick(&manual, Qt::LeftButton, {}, QPoint(15, 430));
     QTest::mouseClick(&manual, Qt::LeftButton, {}, QPoint(200, 450));  // beside it
-    ASSERT_EQ(fromSetup.count(), 1);
-    EXPECT_EQ(fromSetup[0][0].toInt(), 0);
     ASSERT_EQ(fromManual.count(), 1);
     EXPECT_EQ(fromManual[0][0].toInt(), 0);
 
-    // The keyboard switches the navigation bar off while it is up.
-    setup.enableNavButtons(0);
-    QTest::mouseClick(&setup, Qt::LeftButton, {}, QPoint(60, 450));
-    EXPECT_EQ(fromSetup.count(), 1);
-    setup.enableNavButtons(1);
-    QTest::mouseClick(&setup, Qt::LeftButton, {}, QPoint(60, 450));
-    EXPECT_EQ(fromSetup.count(), 2);
-
-    QImage shot = gallery::grab(&setup, "setupShell_home");
+    QImage shot = gallery::grab(&manual, "manualAut_home");
     EXPECT_EQ(shot.pixelColor(400, 200), QColor(0, 0, 30));
     EXPECT_NE(shot.pixelColor(60, 440), QColor(0, 0, 30)) << "the Home button is drawn";
 }
