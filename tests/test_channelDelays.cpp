@@ -249,7 +249,9 @@ TEST_F(ChannelDelays, Pictures)
                 pressControl(s, s.controls, setupDl::idOutPage3);
                 pressControl(s, s.controls, setupDl::idInPage2);
             }
-            pressControl(s, s.controls, setupDl::idOutDelay + 2);
+            // One selection at a time: an input on revision 5, an output on 6.
+            if (rev > 5)
+                pressControl(s, s.controls, setupDl::idOutDelay + 2);
             gallery::grab(&s, QStringLiteral("setup_dl_%1out_rev%2").arg(outputs).arg(rev));
         }
 }
