@@ -80,6 +80,30 @@
     X(directMode,    "^DIRECTMODE",    ZK_FIELD(directMode),    0, -1, 1, 1)  \
     X(decoderNative, "^DECODERNATIVE", ZK_FIELD(decoderNative), 0, -1, 1, 1)  \
     X(decoderLfeBoost, "^DECODERLFEBOOST", ZK_FIELD(decoderLfeBoost), 0, -1, 1, 1)  \
+    /* delays, fades, bass extension, channel names, routing */              \
+    /* (setupDelay, setupBe, setupCh, setupDl, setupXv) */                    \
+    X(globalDelay,   "^GLOBALDELAY",   ZK_FIELD(globalDelay),   0, 1000, 1, 1) \
+    X(surrOffset,    "^SURROFFSET",    ZK_FIELD(surrOffset),    -100, 100, 5, 10) \
+    X(surroundDelay, "^SURROUNDDELAY", ZK_FIELD(surroundDelay), 0, 100, 5, 1) \
+    X(fmtTrim,       "^FMTTRIM",       ZK_FIELD(fmtTrim),       -100, 0, 5, 10) \
+    X(hiDelay,       "^HIDELAY",       ZK_FIELD(hiDelay),       0, 220, 1, 1) \
+    X(fadeIn,        "^FADEIN",        ZK_FIELD(fadeIn),        0, 5000, 20, 1) \
+    X(fadeOut,       "^FADEOUT",       ZK_FIELD(fadeOut),       0, 5000, 20, 1) \
+    X(obePink,       "^OBEPINK",       ZK_FIELD(obePink),       0, 3, 1, 1)   \
+    X(obeGain,       "^OBE",           ZK_FIELD(obeGain),       -200, 100, 5, 10) \
+    X(obeFreq,       "^OBE",           ZK_FIELD(obeFreq),       50, 120, 10, 1) \
+    X(chanNames,     "^CHANNAMES",     ZK_FIELD(chanNames),     0, -1, 1, 1)  \
+    X(vuChans,       "^VUCHANS",       ZK_FIELD(vuChans),       0, -1, 1, 1)  \
+    X(chDelay,       "^CHDELAY",       ZK_FIELD(chDelays),      0, 999, 1, 1) \
+    X(outputDelay,   "^OUTPUTDELAY",   ZK_FIELD(outputDelays),  0, 12000, 1, 100) \
+    X(mapCh,         "^MAPCH",         ZK_FIELD(mapChs),        0, -1, 1, 1)  \
+    X(chansDisable,  "^CHANSDISABLE",  ZK_FIELD(chansDisable),  0, -1, 1, 1)  \
+    X(mapId,         "^MAPID",         ZK_FIELD(mapIds),        0, -1, 1, 1)  \
+    X(loPassF,       "^LOPASSF",       ZK_FIELD(loPassFreqs),   0, -1, 1, 1)  \
+    X(loPassS,       "^LOPASSS",       ZK_FIELD(loPassSlopes),  0, -1, 1, 1)  \
+    X(hiPassF,       "^HIPASSF",       ZK_FIELD(hiPassFreqs),   0, -1, 1, 1)  \
+    X(hiPassS,       "^HIPASSS",       ZK_FIELD(hiPassSlopes),  0, -1, 1, 1)  \
+    X(outputTrim,    "^OUTPUTTRIM",    ZK_FIELD(outputTrims),   -100, 0, 5, 10) \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

@@ -12,9 +12,13 @@
 #include "setup/setupFlat.h"
 #include "setup/setupFormatOpt.h"
 #include "setup/setupPlaceholder.h"
+#include "setup/setupBe.h"
+#include "setup/setupCh.h"
 #include "setup/setupProfile.h"
 #include "setup/setupDCOpt.h"
 #include "setup/setupEdid.h"
+#include "setup/setupDelay.h"
+#include "setup/setupDl.h"
 #include "setup/setupExtSurr.h"
 #include "setup/setupGeneral.h"
 #include "setup/setupHdmi.h"
@@ -24,6 +28,7 @@
 #include "setup/setupNSLevel.h"
 #include "setup/setupOpt.h"
 #include "setup/setupSrc.h"
+#include "setup/setupXv.h"
 
 namespace {
 
@@ -39,7 +44,7 @@ zkInput* makeDirac()
 zkInput* makeInfo() { return new screenInfo(nullptr); }
 
 const setupScreenRow table[] = {
-    {2, "setupDelay", nullptr, false},
+    {2, "setupDelay", []() -> zkInput* { return new setupDelay; }, false},
     {3, "setupExtSurr", []() -> zkInput* { return new setupExtSurr; }, false},
     {4, "setupNSLevel", []() -> zkInput* { return new setupNSLevel; }, false},
     {5, "setupMicLevel", []() -> zkInput* { return new setupMicLevel; }, false},
@@ -49,7 +54,7 @@ const setupScreenRow table[] = {
     {9, "setupHdmiStat", []() -> zkInput* { return new setupHdmiStat; }, true},
     {10, "setupOptFilm", nullptr, false},
     {11, "setupOpt", []() -> zkInput* { return new setupOpt; }, false},
-    {12, "setupBe", nullptr, false},
+    {12, "setupBe", []() -> zkInput* { return new setupBe; }, false},
     {14, "setupSpkFilt", nullptr, false},
     {15, "netsetup", nullptr, false},
     {16, "netdiag", nullptr, false},
@@ -64,13 +69,13 @@ const setupScreenRow table[] = {
     {26, "setupEq", nullptr, false},
     {27, "setupAudio", []() -> zkInput* { return new setupAudio; }, true},
     {28, "setupPm", nullptr, false},
-    {29, "setupCh", nullptr, false},
+    {29, "setupCh", []() -> zkInput* { return new setupCh; }, false},
     {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
     {31, "setupLv", nullptr, false},
     {32, "setupAut", nullptr, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
     {34, "setupPw", nullptr, false},
-    {35, "setupXv", nullptr, false},
+    {35, "setupXv", []() -> zkInput* { return new setupXv; }, false},
     {36, "screenInfo", makeInfo, false},
     {37, "setupEditFmt", []() -> zkInput* { return new setupEditFmt; }, true},
     {38, "setupProfile", []() -> zkInput* { return new setupProfile; }, true},
@@ -90,7 +95,7 @@ const setupScreenRow table[] = {
     {52, "autMacros", nullptr, true},
     {53, "autActionEdit", nullptr, true},
     {54, "autTest", nullptr, false},
-    {55, "setupDl", nullptr, false},
+    {55, "setupDl", []() -> zkInput* { return new setupDl; }, false},
     {56, "setupEdid", []() -> zkInput* { return new setupEdid; }, false},
     {57, "setupUpd", nullptr, false},
     {58, "setupSnmp", nullptr, false},

@@ -62,7 +62,55 @@ const intField intFields[] = {
     {"directMode", &SharedConfig::directMode},
     {"decoderNative", &SharedConfig::decoderNative},
     {"decoderLfeBoost", &SharedConfig::decoderLfeBoost},
+    // delays, fades, bass extension, channels and outputs
+    {"globalDelay", &SharedConfig::globalDelay},
+    {"surrOffset", &SharedConfig::surrOffset},
+    {"surroundDelay", &SharedConfig::surroundDelay},
+    {"fmtTrim", &SharedConfig::fmtTrim},
+    {"hiDelay", &SharedConfig::hiDelay},
+    {"fadeIn", &SharedConfig::fadeIn},
+    {"fadeOut", &SharedConfig::fadeOut},
+    {"optAltInput", &SharedConfig::optAltInput},
+    {"obeGain", &SharedConfig::obeGain},
+    {"obeFreq", &SharedConfig::obeFreq},
+    {"numOutputs", &SharedConfig::numOutputs},
 };
+
+struct bitsField {
+    const char* name;
+    uint32_t SharedConfig::*member;
+};
+
+const bitsField bitsFields[] = {
+    {"obePink", &SharedConfig::obePink},
+    {"vuChans", &SharedConfig::vuChans},
+    {"chansDisable", &SharedConfig::chansDisable},
+};
+
+// Per-channel and per-output settings: "set <name> <index> <value>".
+struct arrayField {
+    const char* name;
+    int32_t* (*at)(SharedConfig* cf);
+    int count;
+};
+
+const arrayField arrayFields[] = {
+    {"mapChs", [](SharedConfig* cf) { return cf->mapChs; }, 24},
+    {"mapIds", [](SharedConfig* cf) { return cf->mapIds; }, 24},
+    {"chDelays", [](SharedConfig* cf) { return cf->chDelays; }, 16},
+    {"outputDelays", [](SharedConfig* cf) { return cf->outputDelays; }, 24},
+};
+
+bool parseInt(const std::string& text, long long lo, long long hi, int64_t* out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long v = strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end || errno || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
 
 struct textField {
     const char* name;
@@ -72,6 +120,7 @@ struct textField {
 const textField textFields[] = {
     {"productName", &SharedConfig::productName},
     {"format", &SharedConfig::format},
+    {"profile", &SharedConfig::profile},
 };
 
 } // namespace
@@ -99,6 +148,40 @@ bool fieldScript::set(SharedConfig* cf, const std::string& args, std::string* wh
         if (value.empty() || *end || errno || v > UINT32_MAX)
             return *why = "expected a number", false;
         cf->hdmi2Support = uint32_t(v);
+    for (const bitsField& f : bitsFields) {
+        int64_t v = 0;
+        if (name != f.name)
+            continue;
+        if (!parseInt(value, 0, UINT32_MAX, &v))
+            return *why = "expected a decimal value", false;
+        cf->*f.member = uint32_t(v);
+        return true;
+    }
+    const size_t gap = value.find(' ');
+    const std::string indexText = value.substr(0, gap);
+    const std::string rest = gap == std::string::npos ? std::string() : value.substr(gap + 1);
+    for (const arrayField& f : arrayFields) {
+        int64_t index = 0, v = 0;
+        if (name != f.name)
+            continue;
+        if (!parseInt(indexText, 0, f.count - 1, &index) || !parseInt(rest, INT32_MIN, INT32_MAX, &v))
+            return *why = "expected an index and a decimal value", false;
+        f.at(cf)[index] = int32_t(v);
+        return true;
+    }
+    if (name == "chanName") {
+        int64_t index = 0;
+        if (!parseInt(indexText, 0, 15, &index))
+            return *why = "expected a channel index 0..15", false;
+        memset(cf->chanNames[index], 0, sizeof cf->chanNames[index]);
+        strncpy(cf->chanNames[index], rest.c_str(), sizeof cf->chanNames[index] - 1);
+        return true;
+    }
+    if (name == "board2Revision") {   // the hardware revision of board record 2
+        int64_t v = 0;
+        if (!parseInt(value, INT32_MIN, INT32_MAX, &v))
+            return *why = "expected a decimal value", false;
+        cf->boards[2].hwRevision = int32_t(v);
         return true;
     }
     for (const textField& f : textFields) {

@@ -219,12 +219,14 @@ TEST(Controls, PictureOfEveryKind)
 
 TEST(Notices, TheCatalogueMatchesTheBlock)
 {
-    std::set<std::string> seen;
+    // One notice may serve several fields ("^OBE": gain and frequency),
+    // but never the same field twice.
+    std::set<std::pair<std::string, std::size_t>> seen;
     for (const notice* n : notices::catalogue) {
         SCOPED_TRACE(n->text);
         ASSERT_TRUE(n->text[0] == '^' || n->text[0] == '_');
         EXPECT_GT(strlen(n->text), 1u);
-        EXPECT_TRUE(seen.insert(n->text).second) << "listed twice";
+        EXPECT_TRUE(seen.insert({n->text, n->offset}).second) << "listed twice";
         if (n->offset == notice::noField)
             continue;
         EXPECT_LE(n->offset + n->size, sizeof(SharedConfig));
