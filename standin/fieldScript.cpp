@@ -29,7 +29,28 @@ const intField intFields[] = {
     {"matrix7", &SharedConfig::matrix7},
     {"micLevel", &SharedConfig::micLevel},
     {"nsMicEn", &SharedConfig::nsMicEn},
+    {"numOutputs", &SharedConfig::numOutputs},
+    {"rtaInput", &SharedConfig::rtaInput},
 };
+
+// Per-output tables: "set mapChs <output> <value>", output 0-based.
+struct arrayField {
+    const char* name;
+    int32_t (SharedConfig::*member)[24];
+};
+
+const arrayField arrayFields[] = {
+    {"mapChs", &SharedConfig::mapChs},
+    {"mapIds", &SharedConfig::mapIds},
+};
+
+bool parseLong(const std::string& text, long lo, long hi, long* v)
+{
+    char* end = nullptr;
+    errno = 0;
+    *v = strtol(text.c_str(), &end, 10);
+    return !text.empty() && !*end && !errno && *v >= lo && *v <= hi;
+}
 
 struct textField {
     const char* name;
@@ -51,12 +72,30 @@ bool fieldScript::set(SharedConfig* cf, const std::string& args, std::string* wh
     for (const intField& f : intFields) {
         if (name != f.name)
             continue;
-        char* end = nullptr;
-        errno = 0;
-        const long v = strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end || errno || v < INT32_MIN || v > INT32_MAX)
+        long v = 0;
+        if (!parseLong(value, INT32_MIN, INT32_MAX, &v))
             return *why = "expected a decimal value", false;
         cf->*f.member = int32_t(v);
+        return true;
+    }
+    const size_t gap = value.find(' ');
+    const std::string first = value.substr(0, gap);
+    const std::string rest = gap == std::string::npos ? std::string() : value.substr(gap + 1);
+    for (const arrayField& f : arrayFields) {
+        if (name != f.name)
+            continue;
+        long i = 0, v = 0;
+        if (!parseLong(first, 0, 23, &i) || !parseLong(rest, INT32_MIN, INT32_MAX, &v))
+            return *why = "expected an index 0..23 and a decimal value", false;
+        (cf->*f.member)[i] = int32_t(v);
+        return true;
+    }
+    if (name == "chanNames") {
+        long i = 0;
+        if (!parseLong(first, 0, 15, &i))
+            return *why = "expected a channel index 0..15 and a name", false;
+        memset(cf->chanNames[i], 0, sizeof cf->chanNames[i]);
+        strncpy(cf->chanNames[i], rest.c_str(), sizeof cf->chanNames[i] - 1);
         return true;
     }
     for (const textField& f : textFields) {
