@@ -7,6 +7,7 @@
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <vector>
@@ -41,6 +42,16 @@ struct panelText {
 const panelText dvTexts[] = {{490, 377, "Digital"}, {490, 397, "Volume"}, {600, 387, "Enable"}, {714, 387, "Offset"}};
 const panelText pinkTexts[] = {{320, 377, "Pink Noise"}, {320, 397, "Multi Chan"}};
 const panelText masterTexts[] = {{26, 377, "Master"}, {26, 397, "Fader"}, {190, 377, "Master"}, {190, 397, "Mute"}};
+
+// A name cut to the width of its button (the 16-channel buttons are narrow).
+QString fitted(const QPainter& p, const std::string& name, int width)
+{
+    QString text = QString::fromStdString(name);
+    const QFontMetrics m = p.fontMetrics();
+    while (!text.isEmpty() && m.horizontalAdvance(text) > width)
+        text.chop(1);
+    return text;
+}
 
 int toggled(int v) { return v == 0 ? 1 : 0; }
 int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -252,7 +263,7 @@ void setupLv::paintColumns(QPainter& p, const QRect& r)
         if (mute.rect.intersects(r)) {
             const bool muted = cf->chMute & bit;
             mute.setColor(muted ? mutedTop : offTop, muted ? mutedBottom : offBottom);
-            mute.text = QStringLiteral("%1\n%2").arg(i + 1).arg(QString::fromStdString(fieldText(cf->chanNames[i])));
+            mute.text = QStringLiteral("%1\n%2").arg(i + 1).arg(fitted(p, fieldText(cf->chanNames[i]), mute.rect.width() - 4));
             mute.draw(&p);
         }
         lwButton& pink = controls.button(idPink + i);
@@ -313,12 +324,14 @@ void setupLv::paintPanels(QPainter& p, const QRect& r)
     }
     if (r.intersects(pinkPanel)) {
         p.setPen(plainPen(t.generalLine, 1));
+        p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(pinkPanel, 6, 6);
         texts(pinkTexts, 2);
         sw(idMulti, multiPink != 0);
     }
     if (r.intersects(masterPanel)) {
         p.setPen(plainPen(t.generalLine, 1));
+        p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(masterPanel, 6, 6);
         texts(masterTexts, 4);
         value(idFader, selected == selFader, cf->fader);
