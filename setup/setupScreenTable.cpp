@@ -5,7 +5,10 @@
 #include "screens/screenInfo.h"
 #include "setup/setupPlaceholder.h"
 #include "setup/setupDCOpt.h"
+#include "setup/setupEq.h"
+#include "setup/setupEqCopy.h"
 #include "setup/setupExtSurr.h"
+#include "setup/setupLv.h"
 #include "setup/setupMatrix.h"
 #include "setup/setupMicLevel.h"
 #include "setup/setupNSLevel.h"
@@ -47,12 +50,12 @@ const setupScreenRow table[] = {
     {23, "setupAes67Ptp", nullptr, false},
     {24, "setupAes67Streams", nullptr, false},
     {25, "setupAes67Upd", nullptr, true},
-    {26, "setupEq", nullptr, false},
+    {26, "setupEq", []() -> zkInput* { return new setupEq; }, false},
     {27, "setupAudio", nullptr, true},
     {28, "setupPm", nullptr, false},
     {29, "setupCh", nullptr, false},
     {30, "setupSrc", nullptr, false},
-    {31, "setupLv", nullptr, false},
+    {31, "setupLv", []() -> zkInput* { return new setupLv; }, false},
     {32, "setupAut", nullptr, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
     {34, "setupPw", nullptr, false},
@@ -66,7 +69,7 @@ const setupScreenRow table[] = {
     {42, "setupFormatOpt", nullptr, true},
     {43, "setupUsb", nullptr, true},
     {44, "setupAssign", nullptr, false},
-    {45, "setupEqCopy", nullptr, true},
+    {45, "setupEqCopy", []() -> zkInput* { return new setupEqCopy; }, true},
     {46, "setupFlat", nullptr, true},
     {47, "setupLog", nullptr, false},
     {48, "autSerial", nullptr, false},
