@@ -1,17 +1,53 @@
 #include "scAut.h"
 
 #include "automation.h"
+#include "core/cmd.h"
 #include "core/zk.h"
+#include "core/noticeCatalogue.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
-constexpr int oldStyleButtons = 20;
+// The screen's own fixed colours (it has no theme role of its own).
+const QColor background(QStringLiteral("#080808"));
+const QColor titleBar(QStringLiteral("#202020"));
+const QColor bandLeft(QStringLiteral("#7080c0"));
+const QColor bandRight(QStringLiteral("#000020"));
+const QColor slotTop(QStringLiteral("#c0c0c0"));
+const QColor slotBottom(QStringLiteral("#707070"));
+const QColor homeTop(QStringLiteral("#d6d7da"));
+const QColor homeBottom(QStringLiteral("#4a4b4e"));
 
-bool oldStyleNames()
+struct slotGrid {
+    int left, top, stepX, stepY, w, h, radius;
+};
+constexpr slotGrid grid = {80, 70, 160, 100, 140, 70, 12};
+constexpr QRect titleRect(0, 0, 800, 25);
+constexpr QRect bandRect(0, 420, 800, 60);
+constexpr QPoint titleAt(100, 20);
+constexpr int fontPx = 18;
+
+const char* label(int i)
+{
+    return cf ? cf->autButtonLabels[i] : "";
+}
+
+QString labelText(int i)
+{
+    const char* s = label(i);
+    return QString::fromUtf8(s, qsizetype(strnlen(s, sizeof cf->autButtonLabels[0])));
+}
+
+bool oldButtonsWaiting()
 {
     if (!cf)
         return false;
-    for (int i = 0; i < oldStyleButtons; ++i)
+    for (int i = 0; i < automation::buttonSlots; ++i)
         if (cf->autButtonNames[i][0])
             return true;
     return false;
@@ -19,9 +55,115 @@ bool oldStyleNames()
 
 } // namespace
 
-scAut::scAut() : homeScreen("Automation")
+int64_t (*scAut::nowMs)() = timeMs;
+
+scAut::scAut()
 {
-    connect(this, &homeScreen::homePressed, this, [this] { emit cs(0); });
-    if (!aut && oldStyleNames())
-        aut = new automation;
+    setFixedWidth(800);
+    QPalette pal = palette();
+    pal.setBrush(QPalette::Window, background);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    for (int i = 0; i < slotCount; ++i) {
+        int row = i / columns, column = i % columns;
+        auto b = std::make_unique<lwButton>(grid.left + grid.stepX * column, grid.top + grid.stepY * row,
+                                            grid.w, grid.h);
+        b->radius = grid.radius;
+        b->flags = 0x1084;
+        b->setColor(slotTop, slotBottom);
+        slotButtons[size_t(i)] = std::move(b);
+    }
+    home = std::make_unique<lwButton>(400, 450, 100, 50);
+    home->setText("Home");
+    home->radius = 12;
+    home->setColor(homeTop, homeBottom);
+
+    if (oldButtonsWaiting()) {
+        puts("\n\n\n\n\nmigrate\n\n\n\n\n");
+        if (!aut)
+            aut = new automation;
+    } else {
+        puts("\n\n\n\n\nmigrate: nothing to do\n\n\n\n\n");
+    }
+    showTime = -1;
+}
+
+scAut::~scAut() = default;
+
+bool scAut::labelled(int i)
+{
+    return i >= 0 && i < slotCount && label(i)[0] != 0;
+}
+
+bool scAut::event(QEvent* e)
+{
+    if (e->type() == QEvent::Show) {
+        if (cmdProc && !engineChanges)
+            engineChanges = connect(cmdProc, &zkCmd::changed, this, &scAut::changed);
+        showTime = nowMs();
+        changed();
+    } else if (e->type() == QEvent::Hide) {
+        disconnect(engineChanges);
+        engineChanges = {};
+    }
+    return QWidget::event(e);
+}
+
+void scAut::changed()
+{
+    for (int i = 0; i < slotCount; ++i)
+        slotButtons[size_t(i)]->text = labelText(i);
+    repaint();
+}
+
+void scAut::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f = p.font();
+    f.setPixelSize(fontPx);
+    p.setFont(f);
+
+    p.setPen(QPen(Qt::black, 1));
+    p.fillRect(titleRect, titleBar);
+    QLinearGradient band(QPointF(0, 420), QPointF(800, 480));
+    band.setColorAt(0, bandLeft);
+    band.setColorAt(1, bandRight);
+    p.fillRect(bandRect, band);
+    home->draw(&p);
+
+    p.setPen(Qt::green);
+    p.drawText(titleAt, tr("Automation manual control"));
+
+    p.setPen(Qt::black);
+    for (int i = 0; i < slotCount; ++i)
+        if (labelled(i))
+            slotButtons[size_t(i)]->draw(&p);
+}
+
+void scAut::mousePressEvent(QMouseEvent* e)
+{
+    if (nowMs() < showTime + showGuardMs)
+        return;
+    QPoint at = e->position().toPoint();
+    for (int i = 0; i < slotCount; ++i)
+        if (slotButtons[size_t(i)]->rect.contains(at)) {
+            // A slot the operator cannot see never fires a macro.
+            if (labelled(i))
+                press(i);
+            return;
+        }
+    if (home->rect.contains(at))
+        emit cs(0);
+}
+
+void scAut::press(int i)
+{
+    notices::set(notices::execButton, i);
+    lwButton& b = *slotButtons[size_t(i)];
+    b.setColor(Qt::green);
+    repaint();
+    b.setColor(homeTop, homeBottom);
+    repaint();
 }

@@ -1,6 +1,8 @@
 // Process-local state shared by the screens (global `st`).
 #pragma once
 
+#include "automation/autActionRef.h"
+
 #include <pthread.h>
 #include <ctime>
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <vector>
 
 class GuiColors;
-struct macroAction;
 
 class state {
 public:
@@ -31,7 +32,7 @@ public:
     char pwEntry[20] = {};
     int32_t projIn = 0;
     int32_t autEventIndex = 0;
-    macroAction* autEditAction = nullptr;
+    autActionRef autEditAction;       // what the action editor edits
     pthread_mutex_t paintLock;        // synchronous repaints
     std::string kbClipboard;
     int32_t arrowsShown = 0;

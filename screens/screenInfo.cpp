@@ -3,16 +3,18 @@
 #include "core/guiColors.h"
 #include "core/zk.h"
 #include "widgets/misc.h"
+#include "widgets/textFit.h"
+#include "widgets/paintKit.h"
+#include "core/platform/netIf.h"
 #include "core/zkNet.h"
 #include "screens/buildKeyword.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimerEvent>
 #include <net/if.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <QTimerEvent>
 #include <unistd.h>
 #include <cstdarg>
 #include <cstdio>
@@ -78,6 +80,10 @@ const hdmiVariant hdmiVariants[] = {
 constexpr int hdmiRecord = 9;
 constexpr int firstRowY = 146;
 constexpr int rowStep = 22;
+// The texts of the version box end before its right edge (box 5..394).
+constexpr int versionBoxRight = 385;
+// Least space between two texts on one line.
+constexpr int textGap = 10;
 
 const QColor badVoltage(255, 0, 0);
 
@@ -88,13 +94,14 @@ const QRect screenInfo::pageBox(QPoint(5, 105), QPoint(794, 409));
 screenInfo::screenInfo(QWidget* parent)
     : zkInput(parent)
 {
-    cycle = cycleOptions::none();  // its own show and hide handling
+    // No knob and no engine refresh: it rereads the block on its timer.
+    cycle = cycleOptions::none();
+    addCycleTimer(refreshMs, [this] { refresh(); });
     macText = getMyMac();
     QPalette pal = palette();
     pal.setBrush(QPalette::Window, QBrush(st.theme->generalBackgroundSystem));
     setPalette(pal);
     setAutoFillBackground(true);
-    refreshTimer = startTimer(refreshMs);
     if (net)
         net->send("SERIALNO");
     show();
@@ -102,23 +109,8 @@ screenInfo::screenInfo(QWidget* parent)
 
 std::string screenInfo::getMyMac()
 {
-    int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (s < 0) {
-        perror("getMyMac: socket");
-        return std::string();
-    }
-    ifreq req = {};
-    strnncpy(req.ifr_name, "eth0", IFNAMSIZ - 1);
-    int r = ioctl(s, SIOCGIFHWADDR, &req);
-    ::close(s);
-    if (r < 0) {
-        perror("getMyMac ioctl\n");
-        return std::string();
-    }
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(req.ifr_hwaddr.sa_data);
-    char text[18];
-    snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
-    printf("-- MyMac %s\n", text);
+    std::string text = netIf::get().mac("eth0");
+    printf("-- MyMac %s\n", text.c_str());
     return text;
 }
 
@@ -262,22 +254,6 @@ bool screenInfo::hintRed()
     return cf->boards[2].voltageOk == 0;
 }
 
-bool screenInfo::event(QEvent* e)
-{
-    if (e->type() == QEvent::Show && refreshTimer == -1) {
-        refreshTimer = startTimer(refreshMs);
-    } else if (e->type() == QEvent::Hide && refreshTimer != -1) {
-        killTimer(refreshTimer);
-        refreshTimer = -1;
-    }
-    return zkInput::event(e);
-}
-
-void screenInfo::timerEvent(QTimerEvent*)
-{
-    repaint();
-}
-
 void screenInfo::mousePressEvent(QMouseEvent* e)
 {
     if (mouseHandler(e))
@@ -285,7 +261,7 @@ void screenInfo::mousePressEvent(QMouseEvent* e)
     if (!pageBox.contains(e->position().toPoint()))
         return;
     page = page == 0 ? 1 : 0;
-    repaint();
+    refresh();
 }
 
 void screenInfo::paintEvent(QPaintEvent* e)
@@ -293,10 +269,7 @@ void screenInfo::paintEvent(QPaintEvent* e)
     const versionText v = parseVersion(fieldText(cf->version));
     {
         QPainter p(this);
-        QFont font = QApplication::font();
-        font.setPixelSize(17);
-        font.setWeight(QFont::Normal);
-        p.setFont(font);
+        paintKit::setFont(p, 17);
         p.setPen(plainPen(st.theme->generalText, 1));
         p.setBrush(st.theme->generalBackgroundSystemLite);
 
@@ -307,8 +280,7 @@ void screenInfo::paintEvent(QPaintEvent* e)
         if (page == 1)
             drawVoltagePage(&p);
 
-        font.setPixelSize(14);
-        p.setFont(font);
+        paintKit::setFont(p, 14);
         p.drawText(QRect(660, 200, 120, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                    tr("Tap screen to view more info"));
     }
@@ -322,11 +294,15 @@ void screenInfo::drawVersionBox(QPainter* p, const versionText& v)
     // A long version or serial number stays inside its box.
     p->save();
     p->setClipRect(QRect(6, 6, 388, 88));
-    p->drawText(15, 25, tr("Version: %1     %2").arg(v.version, buildTag(zkBuildKeyword)));
-    p->drawText(15, 47, tr("BuildDate: %1").arg(v.date));
-    p->drawText(15, 69, tr("SerialNumber: %1").arg(QString::fromLatin1(fieldText(cf->serialNo).c_str())));
-    p->drawText(215, 69, cf->unitChans == 8 ? tr("8Chan") : tr("16Chan"));
-    p->drawText(15, 91, tr("MACAddress:   %1").arg(QString::fromLatin1(macText.c_str())));
+    // Where a text runs into the next one or out of the box, the next one
+    // moves along or the text gets smaller.
+    const int width = versionBoxRight - 15;
+    textFit::drawLine(p, 15, 25, tr("Version: %1     %2").arg(v.version, buildTag(zkBuildKeyword)), width);
+    textFit::drawLine(p, 15, 47, tr("BuildDate: %1").arg(v.date), width);
+    textFit::drawPair(p, 15, 69, tr("SerialNumber: %1").arg(QString::fromLatin1(fieldText(cf->serialNo).c_str())),
+                      215, cf->unitChans == 8 ? tr("8Chan") : tr("16Chan"), versionBoxRight,
+                      textGap);
+    textFit::drawLine(p, 15, 91, tr("MACAddress:   %1").arg(QString::fromLatin1(macText.c_str())), width);
     p->restore();
 }
 

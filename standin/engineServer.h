@@ -4,12 +4,14 @@
 #pragma once
 
 #include "authToken.h"
+#include "automationStore.h"
 #include "engineLog.h"
 #include "frameCodec.h"
 #include "nameTables.h"
 #include "unitModel.h"
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <set>
@@ -46,6 +48,9 @@ private:
         uint64_t id = 0;
         frameCodec codec;
         std::string out;
+        // Frames waiting behind a flood, each with its count, put out as the
+        // peer reads.
+        std::deque<std::pair<std::string, long>> later;
     };
     struct pendingAnswer {
         int64_t due;
@@ -72,12 +77,18 @@ private:
     void request(const std::string& text, uint64_t connId);
     void answerNow(const std::string& text, uint64_t connId);
     void configChanged();
+    bool loadAutomation(const std::string& path);
+    bool setButtonTable(const std::string& arg);
     void sendTo(connection& c, const std::string& frame);
     void broadcast(const std::string& frame, bool rtaOnly = false);
     connection* byId(uint64_t id);
     void readStdin();
     bool control(const std::string& line, std::string* why);
     void runTimers();
+    void goAway();
+    void comeBack();
+    bool replaceQueue();
+    void releaseHeld(const std::string& target);
     std::string replyTarget(const std::string& text) const;
 
     serverOptions opt;
@@ -98,8 +109,11 @@ private:
     int64_t nextRta = 0;
     uint32_t autOut = 0;
     std::vector<std::string> diracSets = {"Room A", "Room B", "Flat"};
+    automationStore automation;
     std::set<std::string> followed;         // notices answered with CONFIGCHANGED
     bool quit = false;
+    bool away = false;          // "stop": no link, no queue reading until "start"
+    bool draining = true;       // "drain 0" leaves the notices in the queue
 };
 
 } // namespace standin

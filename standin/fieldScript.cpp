@@ -29,6 +29,16 @@ const intField intFields[] = {
     {"matrix7", &SharedConfig::matrix7},
     {"micLevel", &SharedConfig::micLevel},
     {"nsMicEn", &SharedConfig::nsMicEn},
+    // the setup shell's validity and menu rules
+    {"navMode", &SharedConfig::navMode},
+    {"modelCode", &SharedConfig::modelCode},
+    {"diracOption", &SharedConfig::diracOption},
+    {"diracVersion", &SharedConfig::diracVersion},
+    {"k890Present", &SharedConfig::k890Present},
+    {"k618Present", &SharedConfig::k618Present},
+    {"hdmiBoardPresent", &SharedConfig::hdmiBoardPresent},
+    {"micPower", &SharedConfig::micPower},
+    {"hdmiInput", &SharedConfig::hdmiInput},
     {"numOutputs", &SharedConfig::numOutputs},
     {"rtaInput", &SharedConfig::rtaInput},
 };

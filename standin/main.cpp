@@ -6,10 +6,8 @@
 // The token of the TCP link comes from the file named by ZK47_AUTH_FILE
 // (default /rwm/zk47.auth); the unit's setup and operator passwords from
 // ZK47_SETUP_PASSWORD and ZK47_OP_PASSWORD ("-", none, when unset).
-// Scripting lines on standard input: send, send0, raw, rta, close, hold,
-// delay, answer, ready, power, quit; "set <field> <value>" (a unit setting),
-// "changed" (CONFIGCHANGED now) and "follow <notice>" (CONFIGCHANGED after
-// each such notice from the panel).
+// Scripting lines on standard input: one command a line, as listed in
+// engineServer::control (send, raw, rta, set, changed, quit and others).
 #include "engineServer.h"
 
 #include <csignal>

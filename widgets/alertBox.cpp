@@ -3,8 +3,10 @@
 #include "core/zk.h"
 #include "widgets/formatSelector.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 #include "widgets/themeColors.h"
 
+#include <QChildEvent>
 #include <QPainter>
 
 alertBox::alertBox(QWidget* parent) : overlayFrame(parent), panel(new lwButton(400, 200, 400, 120))
@@ -25,6 +27,8 @@ alertBox::alertBox(QWidget* parent) : overlayFrame(parent), panel(new lwButton(4
     connect(this, &alertBox::_sigon, this, &alertBox::_on);
     raise();
     setVisible(true);
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 alertBox::~alertBox() = default;
@@ -73,14 +77,21 @@ void alertBox::_off()
     stopRaiseTimer();
 }
 
+bool alertBox::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == parent() && e->type() == QEvent::ChildAdded && bootHold && !isHidden()) {
+        auto* added = static_cast<QChildEvent*>(e)->child();
+        if (added != this)
+            raise();
+    }
+    return overlayFrame::eventFilter(watched, e);
+}
+
 void alertBox::paintEvent(QPaintEvent* e)
 {
     {
         QPainter p(this);
-        QFont f = p.font();
-        f.setWeight(QFont::Normal);
-        f.setPixelSize(20);
-        p.setFont(f);
+        paintKit::setFont(p, 20);
         panel->draw(&p);
     }
     QFrame::paintEvent(e);

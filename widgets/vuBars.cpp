@@ -3,8 +3,10 @@
 #include "core/zk.h"
 #include "core/zkNet.h"
 #include "widgets/chanSel.h"
+#include "widgets/textFit.h"
 #include "widgets/themeColors.h"
 
+#include <QApplication>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -62,11 +64,18 @@ QString vuBars::label(int i)
 
 void vuBars::draw(QPainter* p, QPaintEvent* e)
 {
+    const bool full = !e || e->rect() != barRect;
+    drawStill(p, full);
+    drawLive(p);
+}
+
+// The scale texts and labels lie below and left of the bars: drawn before
+// them, they look the same as drawn after.
+void vuBars::drawStill(QPainter* p, bool full)
+{
     const GuiColors& t = themeColors();
     p->save();
     p->translate(blockRect.topLeft());
-    const bool full = !e || e->rect() != barRect;
-
     p->setPen(QPen(t.vuGridDark, 1));
     p->setBrush(Qt::NoBrush);
     for (int y : {90, 150, 210})
@@ -75,13 +84,19 @@ void vuBars::draw(QPainter* p, QPaintEvent* e)
         p->setPen(QPen(t.vuGridLight, 1));
         p->drawRect(QRect(QPoint(45, 29), QPoint(634, 319)));
         p->drawLine(45, 270, 635, 270);
+        layOut();
+        drawScale(p);
     }
+    p->restore();
+}
 
+void vuBars::drawLive(QPainter* p)
+{
+    p->save();
+    p->translate(blockRect.topLeft());
     int shown[maxChans];
     const int n = shownChannels(shown);
-    pitch = 590 / std::max(n, 8);
-    meterBarWidth = std::min(pitch - 15, 35);
-
+    layOut();
     const time_t now = nowS();
     for (int k = 0; k < n; ++k) {
         const int i = shown[k];
@@ -89,14 +104,19 @@ void vuBars::draw(QPainter* p, QPaintEvent* e)
             holdUntil[i] = now + clipHoldS;
         drawBar(pitch * k + 70, p, cf->vuLevels[i], cf->vuStates[i], holdUntil[i] > now);
     }
-
-    if (full)
-        drawScale(p);
     if (cf->debugOverlay)
         drawDebug(p);
     if (cf->abMode)
         drawAb(p);
     p->restore();
+}
+
+void vuBars::layOut()
+{
+    int shown[maxChans];
+    const int n = shownChannels(shown);
+    pitch = 590 / std::max(n, 8);
+    meterBarWidth = std::min(pitch - 15, 35);
 }
 
 void vuBars::drawBar(int centreX, QPainter* p, int level, int peak, int hold)
@@ -132,13 +152,26 @@ void vuBars::drawBar(int centreX, QPainter* p, int level, int peak, int hold)
     }
 }
 
+namespace {
+
+// The meters' texts are in the application font at a pixel size, whatever
+// font the screen's painter was left with (the fader's digits, say).
+QFont ownFont(int px)
+{
+    QFont f = QApplication::font();
+    f.setPixelSize(px);
+    f.setWeight(QFont::Normal);
+    f.setStretch(QFont::Unstretched);
+    return f;
+}
+
+} // namespace
+
 void vuBars::drawScale(QPainter* p)
 {
     const GuiColors& t = themeColors();
     p->setRenderHint(QPainter::Antialiasing);
-    QFont f = p->font();
-    f.setPixelSize(15);
-    p->setFont(f);
+    p->setFont(ownFont(15));
     p->setPen(QPen(t.vuGeneralTextHilite, 1));
     const char* marks[] = {"20", "10", "0dB", "-10", "-20"};
     for (int m = 0; m < 5; ++m)
@@ -149,15 +182,13 @@ void vuBars::drawScale(QPainter* p)
     for (int k = 0; k < n; ++k) {
         const int i = shown[k];
         p->setPen(QPen(cf->vuLabelBits & (1u << i) ? t.vuGeneralText : t.vuGeneralTextHilite, 1));
-        p->drawText(QRect(pitch * k - pitch / 2 + 70, 280, pitch, 35), 0x84, label(i));
+        textFit::drawInBox(p, QRect(pitch * k - pitch / 2 + 70, 280, pitch, 35), 0x84, label(i));
     }
 }
 
 void vuBars::drawDebug(QPainter* p)
 {
-    QFont f = p->font();
-    f.setPixelSize(20);
-    p->setFont(f);
+    p->setFont(ownFont(20));
     p->setPen(QPen(Qt::cyan, 1));
     const char* mark = cf->dbgClockMark == 1 ? "L" : cf->dbgClockMark == 2 ? "H" : "*";
     p->drawText(80, 50, QString::fromLatin1(mark));
@@ -179,9 +210,7 @@ void vuBars::drawDebug(QPainter* p)
 
 void vuBars::drawAb(QPainter* p)
 {
-    QFont f = p->font();
-    f.setPixelSize(20);
-    p->setFont(f);
+    p->setFont(ownFont(20));
     p->setPen(QPen(Qt::white, 1));
     p->drawText(150, 180, cf->abMode == 1 ? QStringLiteral("ABmode Dirac Off") : QStringLiteral("ABmode Dirac On"));
     if (cf->abSlot > 0)

@@ -66,7 +66,7 @@ std::optional<engineLogEntry> parseEngineLogLine(const std::string& line)
     std::istringstream s(line);
     engineLogEntry e;
     std::string port;
-    if (!(s >> e.ms >> e.channel >> port) || (e.channel != "tcp" && e.channel != "q"))
+    if (!(s >> e.ms >> e.channel >> port) || (e.channel != "tcp" && e.channel != "q" && e.channel != "aut"))
         return std::nullopt;
     e.port = port == "-" ? -1 : atoi(port.c_str());
     size_t at = size_t(s.tellg());

@@ -14,7 +14,7 @@
 
 struct engineLogEntry {
     int64_t ms;
-    std::string channel;    // "tcp" or "q"
+    std::string channel;    // "tcp", "q" or "aut" (what the engine noted of an automation file)
     int port;               // -1 for the queue
     std::string text;
 };
