@@ -104,6 +104,22 @@
     X(hiPassF,       "^HIPASSF",       ZK_FIELD(hiPassFreqs),   0, -1, 1, 1)  \
     X(hiPassS,       "^HIPASSS",       ZK_FIELD(hiPassSlopes),  0, -1, 1, 1)  \
     X(outputTrim,    "^OUTPUTTRIM",    ZK_FIELD(outputTrims),   -100, 0, 5, 10) \
+    /* audio levels, third-octave EQ, copy/clear EQ */                        \
+    /* (setupLv, setupEq, setupEqCopy) */                                     \
+    X(chLevel,       "^CHLEVEL",       ZK_FIELD(chLevels),      -200, 100, 5, 10) \
+    X(chInv,         "^CHINV",         ZK_FIELD(chInvs),        0, 1, 1, 1)   \
+    X(chMute,        "^CHMUTE",        ZK_FIELD(chMute),        0, -1, 1, 1)  \
+    X(digVolEn,      "^DIGVOLEN",      ZK_FIELD(digVolEn),      0, 1, 1, 1)   \
+    X(digVolOffset,  "^DIGVOLOFFSET",  ZK_FIELD(digVolOffset),  0, 100, 1, 10) \
+    X(pinkNoiseSet,  "_PINKNOISE",     ZK_FIELD(pinkNoise),     0, -1, 1, 1)  \
+    X(pinkNoise,     "^PINKNOISE",     ZK_FIELD(pinkNoise),     0, -1, 1, 1)  \
+    X(eqBands,       "^E",             ZK_FIELD(eqBands),       -60, 60, 2, 10) \
+    X(bass,          "^BASS",          ZK_FIELD(bassGains),     -60, 60, 1, 10) \
+    X(treble,        "^TREBLE",        ZK_FIELD(trebleGains),   -60, 60, 1, 10) \
+    X(bulkCorners,   "^BULKCORNERS",   ZK_FIELD(bassCorner),    50, 300, 10, 1) \
+    X(eqEnable,      "^EQ",            ZK_FIELD(eqEnable),      0, 1, 1, 1)   \
+    X(rta,           "^RTA",           ZK_FIELD(rta),           0, 1, 1, 1)   \
+    X(pFilt,         "^PFILT",         ZK_FIELD(pFilters),      0, -1, 1, 1) \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

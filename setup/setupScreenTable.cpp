@@ -23,6 +23,9 @@
 #include "setup/setupGeneral.h"
 #include "setup/setupHdmi.h"
 #include "setup/setupHdmiStat.h"
+#include "setup/setupEq.h"
+#include "setup/setupEqCopy.h"
+#include "setup/setupLv.h"
 #include "setup/setupMatrix.h"
 #include "setup/setupMicLevel.h"
 #include "setup/setupNSLevel.h"
@@ -66,12 +69,12 @@ const setupScreenRow table[] = {
     {23, "setupAes67Ptp", nullptr, false},
     {24, "setupAes67Streams", nullptr, false},
     {25, "setupAes67Upd", nullptr, true},
-    {26, "setupEq", nullptr, false},
+    {26, "setupEq", []() -> zkInput* { return new setupEq; }, false},
     {27, "setupAudio", []() -> zkInput* { return new setupAudio; }, true},
     {28, "setupPm", nullptr, false},
     {29, "setupCh", []() -> zkInput* { return new setupCh; }, false},
     {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
-    {31, "setupLv", nullptr, false},
+    {31, "setupLv", []() -> zkInput* { return new setupLv; }, false},
     {32, "setupAut", nullptr, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
     {34, "setupPw", nullptr, false},
@@ -85,7 +88,7 @@ const setupScreenRow table[] = {
     {42, "setupFormatOpt", []() -> zkInput* { return new setupFormatOpt; }, true},
     {43, "setupUsb", nullptr, true},
     {44, "setupAssign", []() -> zkInput* { return new setupAssign; }, false},
-    {45, "setupEqCopy", nullptr, true},
+    {45, "setupEqCopy", []() -> zkInput* { return new setupEqCopy; }, true},
     {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
     {47, "setupLog", nullptr, false},
     {48, "autSerial", nullptr, false},

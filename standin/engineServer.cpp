@@ -388,6 +388,14 @@ void engineServer::onQueueText(const std::string& text)
         unit->keepChannelNames();
     } else if (text == "^POWER 0" || text == "^POWER 1") {
         cf->power = text.back() - '0';
+    } else if (firstWord(text) == "_PINKNOISE") {
+        // The channel mask of the test signal; "OFF" stops it.
+        const std::string arg = afterFirstWord(text);
+        long v = 0;
+        if (arg == "OFF")
+            cf->pinkNoise = 0;
+        else if (parseInt(arg, 10, &v))
+            cf->pinkNoise = uint32_t(v);
     }
     if (followed.count(text))
         configChanged();

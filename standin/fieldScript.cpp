@@ -74,6 +74,8 @@ const intField intFields[] = {
     {"obeGain", &SharedConfig::obeGain},
     {"obeFreq", &SharedConfig::obeFreq},
     {"numOutputs", &SharedConfig::numOutputs},
+    // levels and third-octave EQ
+    {"rtaInput", &SharedConfig::rtaInput},
 };
 
 struct bitsField {
@@ -148,6 +150,8 @@ bool fieldScript::set(SharedConfig* cf, const std::string& args, std::string* wh
         if (value.empty() || *end || errno || v > UINT32_MAX)
             return *why = "expected a number", false;
         cf->hdmi2Support = uint32_t(v);
+        return true;
+    }
     for (const bitsField& f : bitsFields) {
         int64_t v = 0;
         if (name != f.name)
@@ -169,7 +173,7 @@ bool fieldScript::set(SharedConfig* cf, const std::string& args, std::string* wh
         f.at(cf)[index] = int32_t(v);
         return true;
     }
-    if (name == "chanName") {
+    if (name == "chanName" || name == "chanNames") {
         int64_t index = 0;
         if (!parseInt(indexText, 0, 15, &index))
             return *why = "expected a channel index 0..15", false;
