@@ -75,6 +75,9 @@ void screenManager::init(QWidget* w)
     layout->setSpacing(0);
     stack = new QStackedWidget;
     layout->addWidget(stack);
+    // The start-up wait stays over the screens that come after it.
+    if (!alert->isHidden())
+        alert->raise();
 
     mainScreen = nullptr;
     setupScreen = nullptr;

@@ -54,11 +54,16 @@ bool zkSs::save(int)
     return true;
 }
 
+// One "SCREENSAVE OFF" per wake-up: hiding the windows tells the engine;
+// before the first save there are no windows, and only the modes that told
+// the engine something at save time tell it the saver is off.
 void zkSs::restore()
 {
+    if (pictures) {
+        pictures->disable();
+        return;
+    }
     int mode = cf ? cf->ssMode : 0;
     if (mode == 1 || mode == 3)
         send("SCREENSAVE OFF");
-    if (pictures)
-        pictures->disable();
 }

@@ -17,7 +17,7 @@ public:
     zkSs();
     ~zkSs() override;
 
-    // Ends the saver: hides its windows and tells the engine.
+    // Ends the saver: hides its windows and tells the engine, once.
     void restore() override;
     // Starts the saver in the mode of cf.ssMode; the level is not used.
     bool save(int level) override;

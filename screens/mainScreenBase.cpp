@@ -11,6 +11,7 @@
 #include "widgets/formatSelector.h"
 #include "widgets/lwButton.h"
 #include "widgets/src.h"
+#include "widgets/textFit.h"
 #include "widgets/vuBars.h"
 
 #include <QApplication>
@@ -91,8 +92,10 @@ mainScreenBase::mainScreenBase(const look& l, QWidget* parent) : zkInput(parent)
     }
     for (int i = 0; i < 8; ++i)
         fmtButton[i] = new lwButton(100 * i + 50, 450, 95, 50);
-    for (lwButton* b : fmtButton)
+    for (lwButton* b : fmtButton) {
         b->radius = lk.radius;
+        b->fitMargin = 3;
+    }
     for (lwButton** b : right)
         (*b)->radius = lk.radius;
     for (lwButton* b : {muteButton, monitorButton, autButton, menuButton, fmtButton[0],
@@ -503,8 +506,13 @@ void mainScreenBase::paintRightButtons(QPainter& p)
 
 void mainScreenBase::cellText(QPainter& p, int cell, const QString& text, int flags)
 {
-    if (!flags)
-        flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip;
+    if (!flags) {
+        // A name longer than its cell gets smaller, then cut; it never runs
+        // into the next cell.
+        textFit::drawInBox(&p, cellRects[cell].adjusted(0, 0, -cellGap, 0),
+                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        return;
+    }
     p.drawText(cellRects[cell], flags, text);
 }
 

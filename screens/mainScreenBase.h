@@ -123,6 +123,8 @@ private:
     void paintInputStatus(QPainter& p);
     void paintRoomCorrection(QPainter& p);
     void paintFooter(QPainter& p);
+    // Space kept free between a fitted cell text and the next cell.
+    static constexpr int cellGap = 4;
     void cellText(QPainter& p, int cell, const QString& text, int flags = 0);
 
     int ssT = -1;                   // screen-saver time and mode last applied

@@ -4,6 +4,7 @@
 #include "core/zk.h"
 #include "core/zkIpc.h"
 #include "widgets/lwButton.h"
+#include "widgets/textFit.h"
 #include "widgets/misc.h"
 
 #include <QMouseEvent>
@@ -32,6 +33,7 @@ monitorMix::monitorMix(QWidget* parent) : popupPanel(parent)
         levelBox[i] = new lwButton(70 + 140 * col, 125 + 80 * row, 40, 40);
         enableBox[i] = new lwButton(130 + 140 * col, 125 + 80 * row, 15, 15);
         levelBox[i]->radius = enableBox[i]->radius = 5;
+        levelBox[i]->fitMargin = 2;
         nameRect[i] = centeredRect(100 + 140 * col, 95 + 80 * row, 80, 20);
     }
     if (cmdProc)
@@ -133,8 +135,8 @@ void monitorMix::paintEvent(QPaintEvent* e)
         if (enableBox[i]->rect.intersects(exposed)) {
             enableBox[i]->setColor((cf->monChEn >> i) & 1 ? QColor(0, 0, 255) : QColor(Qt::white));
             enableBox[i]->draw(&p);
-            p.drawText(nameRect[i], Qt::AlignCenter,
-                       QString::fromLatin1(fieldText(cf->chanNames[i]).c_str()));
+            textFit::drawInBox(&p, nameRect[i], Qt::AlignCenter,
+                               QString::fromLatin1(fieldText(cf->chanNames[i]).c_str()));
         }
     }
     p.setPen(QPen(Qt::black, 1));

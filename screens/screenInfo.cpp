@@ -3,6 +3,7 @@
 #include "core/guiColors.h"
 #include "core/zk.h"
 #include "widgets/misc.h"
+#include "widgets/textFit.h"
 #include "core/zkNet.h"
 #include "screens/buildKeyword.h"
 
@@ -78,6 +79,10 @@ const hdmiVariant hdmiVariants[] = {
 constexpr int hdmiRecord = 9;
 constexpr int firstRowY = 146;
 constexpr int rowStep = 22;
+// The texts of the version box end before its right edge (box 5..394).
+constexpr int versionBoxRight = 385;
+// Least space between two texts on one line.
+constexpr int textGap = 10;
 
 const QColor badVoltage(255, 0, 0);
 
@@ -322,11 +327,15 @@ void screenInfo::drawVersionBox(QPainter* p, const versionText& v)
     // A long version or serial number stays inside its box.
     p->save();
     p->setClipRect(QRect(6, 6, 388, 88));
-    p->drawText(15, 25, tr("Version: %1     %2").arg(v.version, buildTag(zkBuildKeyword)));
-    p->drawText(15, 47, tr("BuildDate: %1").arg(v.date));
-    p->drawText(15, 69, tr("SerialNumber: %1").arg(QString::fromLatin1(fieldText(cf->serialNo).c_str())));
-    p->drawText(215, 69, cf->unitChans == 8 ? tr("8Chan") : tr("16Chan"));
-    p->drawText(15, 91, tr("MACAddress:   %1").arg(QString::fromLatin1(macText.c_str())));
+    // Where a text runs into the next one or out of the box, the next one
+    // moves along or the text gets smaller.
+    const int width = versionBoxRight - 15;
+    textFit::drawLine(p, 15, 25, tr("Version: %1     %2").arg(v.version, buildTag(zkBuildKeyword)), width);
+    textFit::drawLine(p, 15, 47, tr("BuildDate: %1").arg(v.date), width);
+    textFit::drawPair(p, 15, 69, tr("SerialNumber: %1").arg(QString::fromLatin1(fieldText(cf->serialNo).c_str())),
+                      215, cf->unitChans == 8 ? tr("8Chan") : tr("16Chan"), versionBoxRight,
+                      textGap);
+    textFit::drawLine(p, 15, 91, tr("MACAddress:   %1").arg(QString::fromLatin1(macText.c_str())), width);
     p->restore();
 }
 

@@ -461,6 +461,7 @@ bool engineServer::setButtonTable(const std::string& arg)
 
 void engineServer::configChanged()
 {
+    unit->followSource();
     broadcast(frameCodec::encodeText("CONFIGCHANGED"));
 }
 
@@ -578,6 +579,9 @@ bool engineServer::control(const std::string& line, std::string* why)
     } else if (cmd == "autbutton") {
         if (!setButtonTable(arg))
             return *why = "expected names|macros|labels, a slot 0..31 and a text", false;
+    } else if (cmd == "fmtpopup" && (arg == "0" || arg == "1")) {
+        cf->enableFmtPopup = arg == "1";
+        configChanged();
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {

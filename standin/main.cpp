@@ -7,10 +7,12 @@
 // (default /rwm/zk47.auth); the unit's setup and operator passwords from
 // ZK47_SETUP_PASSWORD and ZK47_OP_PASSWORD ("-", none, when unset).
 // Scripting lines on standard input: send, send0, raw, rta, close, hold,
-// delay, answer, ready, power, quit; "set <field> <value>" (a unit setting),
-// "changed" (CONFIGCHANGED now), "follow <notice>" (CONFIGCHANGED after
-// each such notice from the panel) and "autbutton names|macros|labels
-// <slot> [text]" (an old button table entry or a manual screen caption).
+// delay, answer, ready, power, fmtpopup 0|1 (the "<More>" format button),
+// quit; "set <field> <value>" (a unit setting), "changed" (CONFIGCHANGED
+// now), "follow <notice>" (CONFIGCHANGED after each such notice from the
+// panel), "newformat <source> <name>" (a format change) and "autbutton
+// names|macros|labels <slot> [text]" (an old button table entry or a
+// manual screen caption).
 #include "engineServer.h"
 
 #include <csignal>

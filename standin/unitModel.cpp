@@ -130,6 +130,7 @@ void unitModel::fillStatus()
     text(cf->version, "Ver 106.02 standin\nVER_DATE Dec 14 2024");
     text(cf->productName, "ZK47");
     text(cf->serialNo, "470123");
+    text(cf->screenName, "Auditorium 1");
     text(cf->uiLanguage, "en");
     text(cf->nwMode, "DHCP");
     text(cf->nwIp, "192.168.1.47");
@@ -153,8 +154,7 @@ void unitModel::fillStatus()
     cf->rtaAvgTimeManual = 10;
     cf->rtaChannel = 1;
     cf->diracVersion = 2;
-    cf->digitalSource = 1;
-    cf->digLock = 1;
+    followSource();
     cf->spkrs = 71;
     cf->digOutRate = 48;
     cf->mapK719Out = 2;
@@ -173,6 +173,18 @@ void unitModel::fillStatus()
     cf->bassCorner = 100;
     cf->trebleCorner = 8000;
     cf->obeFreq = 80;
+}
+
+bool unitModel::digitalSource(int source)
+{
+    return source >= 6 && source <= 14;
+}
+
+void unitModel::followSource()
+{
+    const int digital = digitalSource(cf->source) ? 1 : 0;
+    cf->digitalSource = digital;
+    cf->digLock = digital;
 }
 
 void unitModel::setPasswords(const std::string& setup, const std::string& op)
@@ -250,6 +262,7 @@ bool unitModel::answer(const std::string& request)
         cf->projLevelReadings[1] = 22 + int(step % 5);
     } else if (request == "SERIALNO") {
         text(cf->serialNo, "470123");
+    text(cf->screenName, "Auditorium 1");
     } else if (request == "PWSETUP") {
         text(cf->pwSetup, setupPw);
     } else if (request == "PWOP") {

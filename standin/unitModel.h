@@ -28,6 +28,12 @@ public:
     void keepFader();           // the panel changed cf.fader ("^FADER")
     void keepChannelNames();    // the panel changed cf.chanNames ("^CHANNAMES")
 
+    // The input status that goes with the current source: the digital
+    // sources (codes 6..14) are digital and locked, the others (analog,
+    // non-sync, microphone, film optical) are neither.
+    void followSource();
+    static bool digitalSource(int source);
+
     // Writes back what the panel clears in the block when it starts.
     void rewritePanelFields();
 

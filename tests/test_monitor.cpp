@@ -212,10 +212,14 @@ TEST_F(Monitor, Pictures)
         monitorCon* c = con;
         delete c->mixPopup;
         c->mixPopup = nullptr;
+        // The 16-channel picture shows the widest values ("10.0") and a
+        // name longer than its place.
         for (int i = 0; i < 16; ++i) {
             snprintf(cf->chanNames[i], 20, "Ch %d", i + 1);
-            cf->monLevels[i] = 5 * i;
+            cf->monLevels[i] = chans == 16 ? 100 - 5 * i : 5 * i;
         }
+        if (chans == 16)
+            strcpy(cf->chanNames[3], "Left Surround Rear");
         cf->monChEn = 0xa5a5;
         monitorMix* mix = openMix(chans);
         tap(mix, {210, 205});            // select channel 5

@@ -322,6 +322,48 @@ TEST_F(Info, VoltagePagePictureShowsBadBoardsInRed)
     EXPECT_GT(count(img, QRect(660, 200, 120, 60), red), 10) << "hint";
 }
 
+// The serial number and the channel count share a line: a long serial
+// number moves the channel count along instead of running into it, and a
+// long version stays inside the version box.
+TEST_F(Info, LongSerialAndVersionStayClearOfTheirNeighbours)
+{
+    strcpy(block->serialNo, "ZK47123456");
+    strcpy(block->version, "REL-1.5.07-hotfix-20240301-nightly\nVER_DATE 2024-03-01 10:22\n");
+    const QColor text = theme.generalText;
+    QImage with16, with8;
+    {
+        screenInfo s;
+        with16 = picture(s, "info_long_serial_and_version");
+    }
+    block->unitChans = 8;
+    {
+        screenInfo s;
+        with8 = picture(s, "info_long_serial_8chan");
+    }
+    // "16Chan" and "8Chan" start at the same place: the first column where
+    // the pictures differ is the channel count's; the serial number must
+    // end well before it.
+    const QRect row = textRow(69, 15, 394);
+    int firstDiff = -1;
+    for (int x = row.left(); x <= row.right() && firstDiff < 0; ++x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            if (with16.pixel(x, y) != with8.pixel(x, y)) {
+                firstDiff = x;
+                break;
+            }
+    ASSERT_GT(firstDiff, 215);
+    int lastSerial = -1;
+    for (int x = row.left(); x < firstDiff; ++x)
+        if (count(with16, QRect(x, row.top(), 1, row.height()), text) > 0)
+            lastSerial = x;
+    EXPECT_LT(lastSerial, firstDiff - 5) << "serial number runs into the channel count";
+    EXPECT_GT(lastSerial, 200) << "the serial number is drawn";
+    EXPECT_EQ(count(with16, textRow(69, 386, 393), text), 0) << "channel count out of the box";
+
+    EXPECT_GT(count(with16, textRow(25, 15, 385), text), 10);
+    EXPECT_EQ(count(with16, textRow(25, 386, 393), text), 0) << "version line out of the box";
+}
+
 // A version text that cannot be parsed still leaves the rest of the page.
 TEST_F(Info, BrokenVersionTextKeepsThePage)
 {

@@ -316,6 +316,27 @@ TEST_F(MainScreen, FormatNameWithoutTerminatorIsCutTo19)
     EXPECT_FALSE(shot.isNull());
 }
 
+// Names as long as the block holds stay inside their status cells and
+// format buttons: smaller, then cut, never into the neighbour.
+TEST_F(MainScreen, LongNamesStayInTheirCellsAndButtons)
+{
+    build();
+    strcpy(cf->format, "Format 2.35 Scope 7");
+    strcpy(cf->eqSet, "HouseEQCurve2024abc");
+    strcpy(cf->profile, "Small House Matinee");
+    cf->source = 13;    // "S/PDIF Coax"
+    for (int i = 0; i < 8; ++i)
+        snprintf(cf->fmtButtons[i], 20, "Format 2.35 Scope %d", i + 1);
+    QImage shot = s->grab().toImage();
+    gallery::save(shot, "main-long-names");
+    const QColor status = shot.pixelColor(5, 45);
+    // The last columns of the value cells (x 20 + 90 c, 90 wide, y 19..51).
+    for (int c = 0; c < 4; ++c)
+        for (int x = 20 + 90 * c + 87; x < 20 + 90 * (c + 1); ++x)
+            for (int y = 19; y < 52; ++y)
+                ASSERT_EQ(shot.pixelColor(x, y), status) << "cell " << c << " at " << x << "," << y;
+}
+
 TEST_F(MainScreen, DemoCornerNeedsThreeQuickTaps)
 {
     build();

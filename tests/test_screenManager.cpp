@@ -19,6 +19,7 @@
 #include "sandboxTest.h"
 #include "setup/setup.h"
 #include "standinEngine.h"
+#include "widgets/alertBox.h"
 #include "widgets/errorBox.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
@@ -424,11 +425,13 @@ TEST_F(topScreens, lcdTestFromEngine)
 
 TEST_F(topScreens, mainScreenPicture)
 {
+    // The start-up wait is on top until the engine's "STS READY".
+    ASSERT_TRUE(waitFor([] { return alert->isHidden(); }));
     QImage img = window->grab().toImage();
     gallery::save(img, "screenManager_main");
     EXPECT_EQ(cf->guiRdy, 1);
     EXPECT_EQ(sm->stack->currentWidget(), sm->mainScreen);
-    EXPECT_EQ(img.pixelColor(100, 400), QColor("#080808"));
+    EXPECT_EQ(img.pixelColor(400, 400), QColor("#080808"));
 }
 
 // The service password record: a salted hash, never the password.

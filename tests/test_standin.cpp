@@ -464,6 +464,35 @@ TEST_F(StandinProgram, NameVerbsChangeTheTablesAndAnnounceIt)
     EXPECT_EQ(c->nextText(), "DIRACCOEF LIST Room A,Flat,");
 }
 
+// The input status follows the kind of source the chosen format plays, the
+// unit has an auditorium name, and a script line turns on the "<More>" button.
+TEST_F(StandinProgram, InputStatusFollowsTheSourceAndTheMoreButtonIsScripted)
+{
+    auto c = panel();
+    EXPECT_STRNE(cf->screenName, "") << "an empty name band on the main screen";
+    EXPECT_EQ(cf->enableFmtPopup, 0);
+    struct {
+        const char* format;
+        int source, digital;
+    } cases[] = {{"Analog", 1, 0}, {"NonSync", 2, 0}, {"Mic", 4, 0}, {"Optical SR", 5, 0},
+                 {"Dolby Digital", 6, 1}, {"DCP 5.1", 7, 1}, {"HDMI", 14, 1}};
+    for (auto& k : cases) {
+        strcpy(cf->format, k.format);
+        ASSERT_EQ(queueSend("^FORMAT"), 0);
+        EXPECT_EQ(c->nextText(), "CONFIGCHANGED") << k.format;
+        EXPECT_EQ(cf->source, k.source) << k.format;
+        EXPECT_EQ(cf->digitalSource, k.digital) << k.format;
+        EXPECT_EQ(cf->digLock, k.digital) << k.format;
+    }
+    engine->control("fmtpopup 1");
+    EXPECT_EQ(cf->enableFmtPopup, 1);
+    EXPECT_EQ(c->nextText(), "CONFIGCHANGED") << "the panel repaints its buttons";
+    engine->control("fmtpopup 0");
+    EXPECT_EQ(cf->enableFmtPopup, 0);
+    engine->control("fmtpopup on");
+    EXPECT_TRUE(engine->process().waitLine("bad command \"fmtpopup on\"", waitMs));
+}
+
 TEST_F(StandinProgram, AnalyserFramesOnlyWhileSubscribed)
 {
     auto a = panel(15001);

@@ -1,11 +1,13 @@
 // The screen saver in the window server's saver host: what the engine is
 // told in each mode, which window shows, the waking touch, the picture.
+#include "core/screenManager.h"
 #include "core/screenPic.h"
 #include "core/sharedBlock.h"
 #include "core/windowServer.h"
 #include "core/zkBlank.h"
 #include "core/zkPic.h"
 #include "core/zkSs.h"
+#include "core/zk.h"
 #include "gallery.h"
 #include "sandboxTest.h"
 
@@ -93,13 +95,12 @@ struct modeCase {
 
 const frames none;
 const frames off = {"SCREENSAVE OFF"};
-const frames offTwice = {"SCREENSAVE OFF", "SCREENSAVE OFF"};
 
 const modeCase modeCases[] = {
     {0, none, false, false, off, none},
-    {1, {"SCREENSAVE ON"}, false, true, offTwice, off},
+    {1, {"SCREENSAVE ON"}, false, true, off, off},
     {2, none, true, false, off, none},
-    {3, {"SCREENSAVE BLACK"}, false, true, offTwice, off},
+    {3, {"SCREENSAVE BLACK"}, false, true, off, off},
     {7, none, false, false, off, none},
 };
 
@@ -163,6 +164,31 @@ TEST_F(Saver, WakeUpWindowEndsASaverTheHostDidNotStart)
     EXPECT_TRUE(take().empty());
     saver->restore();
     EXPECT_EQ(take(), off);
+}
+
+// SCR OFF from the engine, then the operator's touch: the engine hears of
+// each wake-up once, whichever window or host handles the touch.
+TEST_F(Saver, OneOffNoticePerWakeUpAfterScrOff)
+{
+    ss = saver.get();
+    screenManager manager;
+    struct {
+        int mode;
+        frames onSave;
+    } cases[] = {{1, {"SCREENSAVE ON"}}, {2, none}, {3, {"SCREENSAVE BLACK"}}, {0, none}};
+    for (auto& c : cases) {
+        cf->ssMode = c.mode;
+        for (int round = 0; round < 2; ++round) {
+            manager.scr(0);
+            EXPECT_EQ(take(), c.onSave) << "mode " << c.mode;
+            touch();
+            EXPECT_EQ(take(), off) << "mode " << c.mode << " round " << round;
+            EXPECT_FALSE(picShown());
+            EXPECT_FALSE(blankShown());
+        }
+    }
+    EXPECT_EQ(screen->presses, 0) << "the waking touches reach no screen";
+    ss = nullptr;
 }
 
 // The wake-up window lets the screen show through: the engine dims or

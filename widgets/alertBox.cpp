@@ -5,6 +5,7 @@
 #include "widgets/lwButton.h"
 #include "widgets/themeColors.h"
 
+#include <QChildEvent>
 #include <QPainter>
 
 alertBox::alertBox(QWidget* parent) : overlayFrame(parent), panel(new lwButton(400, 200, 400, 120))
@@ -25,6 +26,8 @@ alertBox::alertBox(QWidget* parent) : overlayFrame(parent), panel(new lwButton(4
     connect(this, &alertBox::_sigon, this, &alertBox::_on);
     raise();
     setVisible(true);
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 alertBox::~alertBox() = default;
@@ -71,6 +74,16 @@ void alertBox::_off()
     }
     setVisible(false);
     stopRaiseTimer();
+}
+
+bool alertBox::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == parent() && e->type() == QEvent::ChildAdded && bootHold && !isHidden()) {
+        auto* added = static_cast<QChildEvent*>(e)->child();
+        if (added != this)
+            raise();
+    }
+    return overlayFrame::eventFilter(watched, e);
 }
 
 void alertBox::paintEvent(QPaintEvent* e)

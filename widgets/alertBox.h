@@ -44,6 +44,9 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // During the start-up hold, a window added later to the panel (the
+    // screen stack, a pop-up) must not cover the wait.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     std::unique_ptr<lwButton> panel;

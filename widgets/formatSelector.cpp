@@ -42,6 +42,7 @@ formatSelector::formatSelector(QWidget* parent) : zkInput(hostWindow(parent))
             continue;
         auto b = std::make_unique<lwButton>((k % 6) * 90 + 165, panelTop + (k / 6) * 50 + 60, 85, 40);
         b->radius = 6;
+        b->fitMargin = 3;
         if (names[i] == current)
             b->setColor(QColor("#b0e0b0"), QColor("#508030"));
         else

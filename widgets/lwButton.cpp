@@ -1,6 +1,7 @@
 #include "widgets/lwButton.h"
 
 #include "widgets/misc.h"
+#include "widgets/textFit.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -75,11 +76,19 @@ void lwButton::draw(QPainter* p)
                                radius, radius);
     }
     if (!hasTextColor) {
-        p->drawText(rect, flags, text);
+        drawText(p);
         return;
     }
     QPen saved = p->pen();
     p->setPen(plainPen(textColor, 1));
-    p->drawText(rect, flags, text);
+    drawText(p);
     p->setPen(saved);
+}
+
+void lwButton::drawText(QPainter* p)
+{
+    if (fitMargin < 0)
+        p->drawText(rect, flags, text);
+    else
+        textFit::drawInBox(p, rect.adjusted(fitMargin, fitMargin, -fitMargin, -fitMargin), flags, text);
 }

@@ -42,4 +42,11 @@ public:
     int pictureChoice = 0;
     QPixmap image, image2;
     bool hasImage = false;
+    // -1: the text is drawn into the whole button as it is. 0 or more: it is
+    // fitted inside the button less this margin on every side (smaller font,
+    // then cut), for names that may be longer than the button.
+    int fitMargin = -1;
+
+private:
+    void drawText(QPainter* p);
 };

@@ -3,8 +3,10 @@
 #include "core/zk.h"
 #include "core/zkNet.h"
 #include "widgets/chanSel.h"
+#include "widgets/textFit.h"
 #include "widgets/themeColors.h"
 
+#include <QApplication>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -132,13 +134,26 @@ void vuBars::drawBar(int centreX, QPainter* p, int level, int peak, int hold)
     }
 }
 
+namespace {
+
+// The meters' texts are in the application font at a pixel size, whatever
+// font the screen's painter was left with (the fader's digits, say).
+QFont ownFont(int px)
+{
+    QFont f = QApplication::font();
+    f.setPixelSize(px);
+    f.setWeight(QFont::Normal);
+    f.setStretch(QFont::Unstretched);
+    return f;
+}
+
+} // namespace
+
 void vuBars::drawScale(QPainter* p)
 {
     const GuiColors& t = themeColors();
     p->setRenderHint(QPainter::Antialiasing);
-    QFont f = p->font();
-    f.setPixelSize(15);
-    p->setFont(f);
+    p->setFont(ownFont(15));
     p->setPen(QPen(t.vuGeneralTextHilite, 1));
     const char* marks[] = {"20", "10", "0dB", "-10", "-20"};
     for (int m = 0; m < 5; ++m)
@@ -149,15 +164,13 @@ void vuBars::drawScale(QPainter* p)
     for (int k = 0; k < n; ++k) {
         const int i = shown[k];
         p->setPen(QPen(cf->vuLabelBits & (1u << i) ? t.vuGeneralText : t.vuGeneralTextHilite, 1));
-        p->drawText(QRect(pitch * k - pitch / 2 + 70, 280, pitch, 35), 0x84, label(i));
+        textFit::drawInBox(p, QRect(pitch * k - pitch / 2 + 70, 280, pitch, 35), 0x84, label(i));
     }
 }
 
 void vuBars::drawDebug(QPainter* p)
 {
-    QFont f = p->font();
-    f.setPixelSize(20);
-    p->setFont(f);
+    p->setFont(ownFont(20));
     p->setPen(QPen(Qt::cyan, 1));
     const char* mark = cf->dbgClockMark == 1 ? "L" : cf->dbgClockMark == 2 ? "H" : "*";
     p->drawText(80, 50, QString::fromLatin1(mark));
@@ -179,9 +192,7 @@ void vuBars::drawDebug(QPainter* p)
 
 void vuBars::drawAb(QPainter* p)
 {
-    QFont f = p->font();
-    f.setPixelSize(20);
-    p->setFont(f);
+    p->setFont(ownFont(20));
     p->setPen(QPen(Qt::white, 1));
     p->drawText(150, 180, cf->abMode == 1 ? QStringLiteral("ABmode Dirac Off") : QStringLiteral("ABmode Dirac On"));
     if (cf->abSlot > 0)

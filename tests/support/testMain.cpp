@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv)
@@ -24,11 +26,26 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
+    // Listing the tests needs no Qt.
+    if (listing)
+        return RUN_ALL_TESTS();
+    // Qt's runtime folder, private to this process and the programs it
+    // starts (mkdtemp makes it 0700); removed at the end.
+    char runtime[] = "/tmp/zk47-runtime.XXXXXX";
+    const bool ownRuntime = mkdtemp(runtime) != nullptr;
+    if (ownRuntime)
+        setenv("XDG_RUNTIME_DIR", runtime, 1);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QFont font;
-    font.setFamily(QStringLiteral("Bitstream Vera Sans"));
-    QApplication::setFont(font);
-    return RUN_ALL_TESTS();
+    int status;
+    {
+        QApplication app(argc, argv);
+        QFont font;
+        font.setFamily(QStringLiteral("Bitstream Vera Sans"));
+        QApplication::setFont(font);
+        status = RUN_ALL_TESTS();
+    }
+    if (ownRuntime)
+        QDir(QString::fromLocal8Bit(runtime)).removeRecursively();
+    return status;
 }
