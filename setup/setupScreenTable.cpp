@@ -1,5 +1,8 @@
 #include "setup/setupScreenTable.h"
 
+#include "automation/autMacros.h"
+#include "automation/autTest.h"
+#include "automation/setupAut.h"
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "screens/screenInfo.h"
@@ -56,7 +59,7 @@ const setupScreenRow table[] = {
     {29, "setupCh", nullptr, false},
     {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
     {31, "setupLv", nullptr, false},
-    {32, "setupAut", nullptr, true},
+    {32, "setupAut", []() -> zkInput* { return new setupAut; }, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
     {34, "setupPw", nullptr, false},
     {35, "setupXv", nullptr, false},
@@ -76,9 +79,9 @@ const setupScreenRow table[] = {
     {49, "autButtons", nullptr, true},
     {50, "autEvents", nullptr, true},
     {51, "autEventEdit", nullptr, true},
-    {52, "autMacros", nullptr, true},
+    {52, "autMacros", []() -> zkInput* { return new autMacros; }, true},
     {53, "autActionEdit", nullptr, true},
-    {54, "autTest", nullptr, false},
+    {54, "autTest", []() -> zkInput* { return new autTest; }, false},
     {55, "setupDl", nullptr, false},
     {56, "setupEdid", nullptr, false},
     {57, "setupUpd", nullptr, false},

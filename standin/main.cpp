@@ -10,9 +10,9 @@
 // delay, answer, ready, power, fmtpopup 0|1 (the "<More>" format button),
 // quit; "set <field> <value>" (a unit setting), "changed" (CONFIGCHANGED
 // now), "follow <notice>" (CONFIGCHANGED after each such notice from the
-// panel), "newformat <source> <name>" (a format change) and "autbutton
+// panel), "newformat <source> <name>" (a format change), "autbutton
 // names|macros|labels <slot> [text]" (an old button table entry or a
-// manual screen caption).
+// manual screen caption) and "autin <hex>" (the input word AUTIN reports).
 #include "engineServer.h"
 
 #include <csignal>
