@@ -1,5 +1,6 @@
 #include "setup/setupScreenTable.h"
 
+#include "automation/autActionEdit.h"
 #include "automation/autMacros.h"
 #include "automation/autTest.h"
 #include "automation/setupAut.h"
@@ -80,7 +81,7 @@ const setupScreenRow table[] = {
     {50, "autEvents", nullptr, true},
     {51, "autEventEdit", nullptr, true},
     {52, "autMacros", []() -> zkInput* { return new autMacros; }, true},
-    {53, "autActionEdit", nullptr, true},
+    {53, "autActionEdit", []() -> zkInput* { return new autActionEdit; }, true},
     {54, "autTest", []() -> zkInput* { return new autTest; }, false},
     {55, "setupDl", nullptr, false},
     {56, "setupEdid", nullptr, false},
