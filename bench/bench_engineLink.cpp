@@ -4,6 +4,7 @@
 // notice queue. Runs in private namespaces (fixed port and queue key).
 #include "core/cmd.h"
 #include "core/ipcMsg.h"
+#include "core/linkFrame.h"
 #include "core/zk.h"
 #include "core/zkIpc.h"
 #include "core/zkKnob.h"
@@ -46,7 +47,8 @@ SharedConfig block;
 // knob clicks and analyser announcements; the last frame is a sentinel.
 std::vector<std::string> inboundMix()
 {
-    const std::string rta = le32(8201) + le32(8 + 124) + std::string(124, '\0');
+    const std::string rta = le32(linkFrame::rtaType) + le32(linkFrame::headerSize + 124) +
+                            std::string(124, '\0');
     const std::vector<std::string> cycle = {
         rta, textFrame("KNOBCLICK 1"), rta, textFrame("STS Loading preset"),
         textFrame("PROCDEFER 1"), textFrame("CONFIGCHANGED"), textFrame("PROCDEFER 0"),

@@ -1,6 +1,8 @@
 // Speed of the main screen on the offscreen platform with a fixture block:
 // a full repaint, a meter-only repaint and a fader-only repaint beside a bare
-// 800 x 480 fill; and the time from zk47app's start to cf.guiRdy against a
+// 800 x 480 fill (the screen keeps what does not change in its static layer,
+// so these repaints copy it and draw the bars; target: a full repaint at
+// most 3 x the fill); and the time from zk47app's start to cf.guiRdy against a
 // ready stand-in engine beside a minimal Qt program that shows one window.
 //
 //   bench_mainScreen            all figures
@@ -19,6 +21,7 @@
 #include <sys/shm.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -53,16 +56,22 @@ void waitExposed(QWidget* w)
     }
 }
 
+// Mean time of one call in the quickest of ten batches: on a loaded
+// machine the other batches measure the neighbours.
 template <typename F>
 double perCallUs(F f)
 {
     for (int i = 0; i < 20; ++i)
         f();
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < rounds; ++i)
-        f();
-    return double(t.nsecsElapsed()) / rounds / 1000.0;
+    double best = 1e18;
+    for (int batch = 0; batch < 10; ++batch) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < rounds / 10; ++i)
+            f();
+        best = std::min(best, double(t.nsecsElapsed()) / (rounds / 10) / 1000.0);
+    }
+    return best;
 }
 
 void fixture(SharedConfig* b)

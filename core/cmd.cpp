@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QThread>
 #include <syslog.h>
 #include <cerrno>
 #include <climits>
@@ -134,19 +135,10 @@ bool cmdLcdTest(zkCmd*, const char* args)
     return false;
 }
 
-bool cmdSts(zkCmd*, const char* args)
+bool cmdSts(zkCmd* cmd, const char* args)
 {
-    if (!alert)
-        return false;
-    if (strcmp(args, "READY") == 0)
-        zkCmd::onThreadOf(alert, [] {
-            alert->bootHold = 0;
-            alert->off();
-        });
-    else if (*args)
-        alert->on(args);
-    else
-        alert->off();
+    if (alert)
+        cmd->requestStatus(args);
     return false;
 }
 
@@ -154,6 +146,7 @@ void showError(const char* args, QColor fill, QColor text)
 {
     if (!err)
         return;
+    zkCmd::handedOver();     // the box's own signal hands over
     if (*args)
         err->on(args, fill, text);
     else
@@ -209,9 +202,90 @@ zkCmd::zkCmd()
     connect(this, &zkCmd::mouseOut, this, &zkCmd::mouseIn);
 }
 
+std::atomic<unsigned> zkCmd::handOvers{0};
+
+void zkCmd::handedOver()
+{
+    ++handOvers;
+}
+
 void zkCmd::onThreadOf(QObject* ctx, std::function<void()> fn)
 {
+    handedOver();
     QMetaObject::invokeMethod(ctx, std::move(fn), Qt::AutoConnection);
+}
+
+void zkCmd::requestChanged()
+{
+    if (QThread::currentThread() == thread()) {
+        emit changed();
+        return;
+    }
+    std::lock_guard<std::mutex> g(mergeLock);
+    if (changePending && changeAt == handOvers)
+        return;
+    changePending = true;
+    onThreadOf(this, [this] {
+        {
+            std::lock_guard<std::mutex> g(mergeLock);
+            changePending = false;
+        }
+        emit changed();
+    });
+    changeAt = handOvers;
+}
+
+void zkCmd::requestStatus(const std::string& text)
+{
+    auto run = std::make_shared<statusRun>();
+    run->text = text;
+    run->ready = text == "READY";
+    if (QThread::currentThread() == thread()) {
+        showStatus(run);
+        return;
+    }
+    std::lock_guard<std::mutex> g(mergeLock);
+    if (openRun && openAt == handOvers) {
+        openRun->text = text;
+        openRun->ready = openRun->ready || run->ready;
+        return;
+    }
+    openRun = run;
+    onThreadOf(this, [this, run] { showStatus(run); });
+    openAt = handOvers;
+}
+
+// GUI thread: the last text of a run, after the READY it may have held.
+void zkCmd::showStatus(const std::shared_ptr<statusRun>& run)
+{
+    std::string text;
+    bool ready;
+    {
+        std::lock_guard<std::mutex> g(mergeLock);
+        if (openRun == run)
+            openRun.reset();
+        text = run->text;
+        ready = run->ready;
+    }
+    if (!alert)
+        return;
+    if (ready)
+        alert->bootHold = 0;
+    if (text.empty() || text == "READY")
+        alert->off();
+    else
+        alert->on(text.c_str());
+}
+
+void zkCmd::linkLost()
+{
+    if (st.procDefer == 0)
+        return;
+    st.procDefer = 0;
+    // Always queued: the link may call this with its lock held, and a
+    // screen's refresh may send on the link.
+    handedOver();
+    QMetaObject::invokeMethod(this, &zkCmd::emitChanged, Qt::QueuedConnection);
 }
 
 void zkCmd::processCommand(std::string line)
@@ -245,11 +319,12 @@ void zkCmd::processCommand(std::string line)
         break;
     }
     if (refresh && st.procDefer == 0)
-        emit changed();
+        requestChanged();
 }
 
 void zkCmd::processRtaData(int*)
 {
+    handedOver();
     emit rtaChanged();
 }
 
@@ -289,16 +364,19 @@ void zkCmd::emitConfigChanged()
 void zkCmd::changeScreen(int id)
 {
     printf("emit setScreen(%d)\n", id);
+    handedOver();
     emit setScreen(id);
 }
 
 void zkCmd::mouse(int x, int y)
 {
+    handedOver();
     emit mouseOut(x, y);
 }
 
 void zkCmd::cmdScr(int on)
 {
+    handedOver();
     emit scr(on);
 }
 

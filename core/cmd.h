@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 class zkCmd;
@@ -49,6 +52,19 @@ public:
     // has emitted so far, or at once when called on that thread.
     static void onThreadOf(QObject* ctx, std::function<void()> fn);
 
+    // Asks the screens to reread the shared block. From the receive thread
+    // the requests of one run are merged: one changed() reaches the GUI
+    // thread per turn of its event loop, however many commands came in,
+    // and never ahead of work handed over before the last request.
+    void requestChanged();
+    // Shows a status text in the alert box ("READY": the engine has
+    // started, the start-up hold ends; empty: the box goes down). A run of
+    // status texts is shown once, as its last text.
+    void requestStatus(const std::string& text);
+    // The link to the engine was lost: a deferral it left ends here, with
+    // the one refresh that "PROCDEFER 0" would have brought.
+    void linkLost();
+
 signals:
     void changed();
     void rtaChanged();
@@ -62,6 +78,24 @@ public slots:
     void mouseIn(int x, int y);
     void emitChanged();
 
+    // Notes that something was handed to the GUI thread, which a merged
+    // request must not overtake.
+    static void handedOver();
+
 private:
+    // Status texts of one run, shown once as the last of them.
+    struct statusRun {
+        std::string text;
+        bool ready = false;     // the run held a READY
+    };
+    void showStatus(const std::shared_ptr<statusRun>& run);
+
     int lastFire = 0;     // cf.fireAlert seen last
+
+    static std::atomic<unsigned> handOvers;
+    std::mutex mergeLock;           // the merged requests below
+    bool changePending = false;     // a changed() is on its way
+    unsigned changeAt = 0;          // handOvers when it was sent on its way
+    std::shared_ptr<statusRun> openRun;     // on its way, still taking texts
+    unsigned openAt = 0;
 };

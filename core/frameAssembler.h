@@ -5,6 +5,8 @@
 // the 8-byte header) followed by its payload; 8 to 2048 bytes in all.
 #pragma once
 
+#include "linkFrame.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,11 +20,11 @@ struct inboundFrame {
 
 class frameAssembler {
 public:
-    static constexpr uint32_t textFrame = 1027;
-    static constexpr uint32_t longTextFrame = 0;
-    static constexpr uint32_t rtaFrame = 8201;
-    static constexpr int minLength = 8;
-    static constexpr int maxLength = 2048;
+    static constexpr uint32_t textFrame = linkFrame::textType;
+    static constexpr uint32_t longTextFrame = linkFrame::longTextType;
+    static constexpr uint32_t rtaFrame = linkFrame::rtaType;
+    static constexpr int minLength = linkFrame::minLength;
+    static constexpr int maxLength = linkFrame::maxLength;
 
     using frameSink = std::function<void(const inboundFrame&)>;
 

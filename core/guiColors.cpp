@@ -1,6 +1,7 @@
 #include "guiColors.h"
 
 #include <syslog.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,18 @@ GuiColors::GuiColors()
         initColor(d.key, &(this->*d.member), QColor(d.dflt));
 }
 
+const GuiColors& GuiColors::builtIn()
+{
+    static const GuiColors colours = [] {
+        GuiColors c;
+        c.entries.clear();
+        for (const colorDef& d : colorDefs)
+            c.initColor(d.key, &(c.*d.member), QColor(d.dflt));
+        return c;
+    }();
+    return colours;
+}
+
 std::string GuiColors::colorFile()
 {
     for (const char* path : {"/tmp/guicolors.txt", "/rwm/guicolors.txt"}) {
@@ -156,9 +169,28 @@ int GuiColors::configColor(GuiColors* theme, std::string args)
 {
     puts("CC");
     char key[maxKey + 1] = {};
-    int r = 0, g = 0, b = 0;
-    int ret = sscanf(args.c_str(), " %63s %d,%d,%d", key, &r, &g, &b);
-    syslog(LOG_INFO, "COLORS: ret %d rgb %d,%d,%d name <%s>\n", ret, r, g, b, key);
+    int keyLength = 0;
+    if (sscanf(args.c_str(), " %63s%n", key, &keyLength) != 1)
+        return 0;
+    // Three decimal values separated by commas; a value that does not fit
+    // a long is out of range like any other beyond 0..255.
+    long rgb[3] = {0, 0, 0};
+    bool inRange = true;
+    int ret = 1;
+    const char* p = args.c_str() + keyLength;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && *p++ != ',')
+            break;
+        char* end = nullptr;
+        errno = 0;
+        rgb[i] = strtol(p, &end, 10);
+        if (end == p)
+            break;
+        inRange = inRange && errno == 0 && rgb[i] >= 0 && rgb[i] <= 255;
+        p = end;
+        ++ret;
+    }
+    syslog(LOG_INFO, "COLORS: ret %d rgb %ld,%ld,%ld name <%s>\n", ret, rgb[0], rgb[1], rgb[2], key);
     if (ret != 4)
         return 0;
     // A longer key would be cut to a different one: the line is dropped.
@@ -168,13 +200,11 @@ int GuiColors::configColor(GuiColors* theme, std::string args)
     if (keyEnd == std::string::npos || keyEnd - keyStart > maxKey)
         return 0;
     // A value outside 0..255 would leave the member without a valid colour.
-    for (int v : {r, g, b}) {
-        if (v < 0 || v > 255) {
-            syslog(LOG_ERR, "COLORS: value out of range for <%s>\n", key);
-            return 0;
-        }
+    if (!inRange) {
+        syslog(LOG_ERR, "COLORS: value out of range for <%s>\n", key);
+        return 0;
     }
-    theme->entries.push_front({key, QColor(r, g, b)});
+    theme->entries.push_front({key, QColor(int(rgb[0]), int(rgb[1]), int(rgb[2]))});
     return 0;
 }
 

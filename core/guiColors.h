@@ -10,6 +10,8 @@
 class GuiColors {
 public:
     GuiColors();
+    // The built-in colours, whatever a colour file says.
+    static const GuiColors& builtIn();
 
     QColor mainButtonTop;
     QColor mainButtonBottom;

@@ -3,6 +3,7 @@
 #include "core/sharedBlock.h"
 #include "core/util.h"
 #include "core/zkIpc.h"
+#include "core/zkNet.h"
 #include "core/zk.h"
 
 #include <climits>
@@ -18,6 +19,11 @@ int send(const std::string& text)
 int send(const notice& n)
 {
     return send(std::string(n.text));
+}
+
+int sendOnLink(const notice& n)
+{
+    return net ? net->send(n.text) : -1;
 }
 
 int set(const notice& n, int value)

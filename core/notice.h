@@ -38,6 +38,9 @@ namespace notices {
 int send(const std::string& text);
 // The change notice alone (the field was written elsewhere).
 int send(const notice& n);
+// The notice on the engine link instead of the queue, for the verbs the
+// engine takes there ("^READVU"); -1 when there is no link.
+int sendOnLink(const notice& n);
 // A set command: "_KEY value".
 int set(const notice& n, int value);
 int set(const notice& n, const std::string& value);

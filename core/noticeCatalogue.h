@@ -29,6 +29,10 @@
     X(ssMode,        "^SSMODE",        ZK_FIELD(ssMode),        0, -1, 1, 1)  \
     X(source,        "^SOURCE",        ZK_FIELD(source),        1, 14, 1, 1)  \
     X(hdmiInput,     "^HDMIINPUT",     ZK_FIELD(hdmiInput),     0, 4, 1, 1)   \
+    /* main screens, analyser options */                                      \
+    X(faderFmtSave,  "^FADERFMTSAVE",  ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(rtaAvgTimeCont, "^RTAAVGTIMECONT", ZK_FIELD(rtaAvgTimeCont), 0, -1, 1, 1) \
+    X(rtaAvgTimeManual, "^RTAAVGTIMEMANUAL", ZK_FIELD(rtaAvgTimeManual), 0, -1, 1, 1) \
     /* surround mapping, film options, matrix, mic and non-sync routing */    \
     /* (setupDCOpt, setupExtSurr, setupOpt, setupMatrix, setupMicLevel, */    \
     /* setupNSLevel) */                                                       \
@@ -49,7 +53,15 @@
     X(nsLevel2,      "^NSLEVEL2",      ZK_FIELD(nsLevels),      -60, 60, 5, 10) \
     /* automation: old button settings taken over; a manual slot pressed */   \
     X(autButton1,    "^AUTBUTTON1",    ZK_NOFIELD,              0, -1, 1, 1)  \
-    X(execButton,    "^EXECBUTTON",    ZK_NOFIELD,              0, 19, 1, 1)
+    X(execButton,    "^EXECBUTTON",    ZK_NOFIELD,              0, 19, 1, 1)  \
+    /* formats, profiles, EQ sets and format buttons */                      \
+    X(startupFmt,    "^STARTUPFMT",    ZK_FIELD(startupFmt),    0, -1, 1, 1)  \
+    X(startupFmtSet, "_STARTUPFMT",    ZK_FIELD(startupFmt),    0, -1, 1, 1)  \
+    X(profile,       "^PROFILE",       ZK_FIELD(profile),       0, -1, 1, 1)  \
+    X(eqSet,         "^EQSET",         ZK_FIELD(eqSet),         0, -1, 1, 1)  \
+    X(fmtButtons,    "_FMTBUTTONS",    ZK_FIELD(fmtButtons),    0, -1, 1, 1)  \
+    X(enableFmtPopup, "^ENABLEFMTPOPUP", ZK_FIELD(enableFmtPopup), 0, 1, 1, 1)  \
+    /* end of the catalogue: add new lines above this one */
 // clang-format on
 
 namespace notices {

@@ -28,23 +28,6 @@ time_t wallClock()
     return time(nullptr);
 }
 
-// Compares without stopping at the first difference.
-bool sameText(const std::string& a, const char* b)
-{
-    size_t n = strlen(b);
-    unsigned char diff = a.size() != n;
-    for (size_t i = 0; i < n; ++i)
-        diff |= (unsigned char)(b[i] ^ (i < a.size() ? a[i] : 0));
-    return diff == 0;
-}
-
-void wipe(char* p, size_t n)
-{
-    volatile char* v = p;
-    for (size_t i = 0; i < n; ++i)
-        v[i] = 0;
-}
-
 constexpr int pwModeMasked = 17;
 
 } // namespace
@@ -137,7 +120,7 @@ void screenManager::setScreen(int id)
     if (stackIndex[id] < 0)
         makeScreen(id);
     if (id == 2 && !loginValid() && fieldText(cf->pwSetup) != "-") {
-        wipe(st.pwEntry, sizeof st.pwEntry);
+        secureWipe(st.pwEntry, sizeof st.pwEntry);
         kb::launch(tr("Enter Password:"), st.pwEntry, sizeof st.pwEntry, pwModeMasked);
         connect(keyboard, &kb::ok, this, &screenManager::kbok, Qt::UniqueConnection);
         return;
@@ -159,9 +142,9 @@ bool screenManager::passwordAccepted(const char* entry)
     if (!*entry)
         return false;
     std::string setupPw = fieldText(cf->pwSetup);
-    bool ok = !setupPw.empty() && sameText(setupPw, entry);
+    bool ok = !setupPw.empty() && sameSecret(setupPw.data(), setupPw.size(), entry, strlen(entry));
     ok = servicePassword::matches(entry) || ok;
-    wipe(&setupPw[0], setupPw.size());
+    secureWipe(&setupPw[0], setupPw.size());
     return ok;
 }
 
@@ -172,9 +155,9 @@ void screenManager::kbok()
     st.pwEntry[sizeof st.pwEntry - 1] = 0;
     bool accepted = passwordAccepted(st.pwEntry);
     bool empty = st.pwEntry[0] == 0;
-    wipe(st.pwEntry, sizeof st.pwEntry);
+    secureWipe(st.pwEntry, sizeof st.pwEntry);
     if (keyboard) {
-        wipe(&keyboard->text[0], keyboard->text.size());
+        secureWipe(&keyboard->text[0], keyboard->text.size());
         keyboard->text.clear();
     }
     if (accepted) {

@@ -1,133 +1,145 @@
 #include "servicePassword.h"
 
-#include <QByteArray>
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
+#include "util.h"
 
+#include <crypt.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <syslog.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 std::string servicePassword::path = "/rwm/zk47.service";
 
 namespace {
 
-const char* const scheme = "pbkdf2-sha256";
-constexpr int saltBytes = 16;
-constexpr int maxRounds = 1000000;
+const char yescryptPrefix[] = "$y$";
+const char oldPrefix[] = "pbkdf2-sha256$";
+constexpr size_t maxRecord = CRYPT_OUTPUT_SIZE;
 
-// One block of PBKDF2-HMAC-SHA256: enough for a 32-byte key.
-QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int rounds)
+bool startsWith(const std::string& s, const char* prefix)
 {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray("\0\0\0\1", 4));
-    QByteArray u = mac.result();
-    QByteArray out = u;
-    for (int i = 1; i < rounds; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int k = 0; k < out.size(); ++k)
-            out[k] = char(out[k] ^ u[k]);
+    return s.compare(0, strlen(prefix), prefix) == 0;
+}
+
+// A yescrypt record: "$y$" and three more fields of crypt's base-64
+// alphabet, no longer than crypt can write.
+bool wellFormed(const std::string& r)
+{
+    if (!startsWith(r, yescryptPrefix) || r.size() >= maxRecord)
+        return false;
+    int dollars = 0;
+    for (char c : r) {
+        if (c == '$')
+            ++dollars;
+        else if (!isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '/')
+            return false;
     }
-    return out;
+    return dollars == 4 && r.back() != '$';
 }
 
-bool sameBytes(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (int i = 0; i < a.size(); ++i)
-        diff |= (unsigned char)(a[i] ^ b[i]);
-    return diff == 0;
-}
-
-struct parsedRecord {
-    int rounds = 0;
-    QByteArray salt;
-    QByteArray hash;
-};
-
-bool isHex(const std::string& s)
-{
-    return !s.empty() && s.size() % 2 == 0 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
-bool parse(const std::string& line, parsedRecord* r)
-{
-    size_t a = line.find('$');
-    size_t b = a == std::string::npos ? a : line.find('$', a + 1);
-    size_t c = b == std::string::npos ? b : line.find('$', b + 1);
-    if (c == std::string::npos || line.compare(0, a, scheme) != 0)
-        return false;
-    std::string roundsText = line.substr(a + 1, b - a - 1);
-    std::string saltHex = line.substr(b + 1, c - b - 1);
-    std::string hashHex = line.substr(c + 1);
-    if (roundsText.empty() || roundsText.size() > 7 ||
-        roundsText.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    r->rounds = std::stoi(roundsText);
-    if (r->rounds < 1 || r->rounds > maxRounds || !isHex(saltHex) || !isHex(hashHex) ||
-        hashHex.size() != 64)
-        return false;
-    r->salt = QByteArray::fromHex(QByteArray::fromStdString(saltHex));
-    r->hash = QByteArray::fromHex(QByteArray::fromStdString(hashHex));
-    return true;
-}
-
-bool readRecord(parsedRecord* r)
+std::string readLine()
 {
     std::ifstream in(servicePassword::path);
     std::string line;
-    return in && std::getline(in, line) && parse(line, r);
+    if (in)
+        std::getline(in, line);
+    return line;
 }
 
-void wipe(QByteArray& b)
+servicePassword::recordState classify(const std::string& line)
 {
-    volatile char* p = b.data();
-    for (int i = 0; i < b.size(); ++i)
-        p[i] = 0;
+    using rs = servicePassword::recordState;
+    if (line.empty())
+        return rs::none;
+    if (wellFormed(line))
+        return rs::valid;
+    if (startsWith(line, oldPrefix)) {
+        syslog(LOG_ERR, "service password: %s holds a PBKDF2 record of an earlier release, "
+                        "which is no longer read; set the service password again",
+               servicePassword::path.c_str());
+        return rs::oldScheme;
+    }
+    syslog(LOG_ERR, "service password: %s is damaged and is ignored",
+           servicePassword::path.c_str());
+    return rs::damaged;
+}
+
+// Writes the whole text to a fresh file beside the target and renames it
+// over the target: a reader sees the old record or the new one, never a
+// part of either.
+bool writeAtomically(const std::string& file, const std::string& text)
+{
+    const std::string tmp = file + ".new";
+    unlink(tmp.c_str());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, 0600) == 0 &&
+              write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(tmp.c_str(), file.c_str()) != 0) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    const size_t slash = file.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
 }
 
 } // namespace
 
-std::string servicePassword::record(const std::string& password, const std::string& salt,
-                                    int n)
+std::string servicePassword::freshSetting()
 {
-    if (password.empty() || salt.empty() || n < 1 || n > maxRounds)
+    // Default cost; libcrypt takes the salt from the system's random source.
+    std::unique_ptr<char, decltype(&free)> setting(crypt_gensalt_ra(yescryptPrefix, 0, nullptr, 0),
+                                                   &free);
+    return setting ? std::string(setting.get()) : std::string();
+}
+
+std::string servicePassword::record(const std::string& password, const std::string& setting)
+{
+    if (password.empty() || !startsWith(setting, yescryptPrefix))
         return {};
-    QByteArray pw = QByteArray::fromStdString(password);
-    QByteArray s = QByteArray::fromStdString(salt);
-    QByteArray hash = pbkdf2(pw, s, n);
-    wipe(pw);
-    return std::string(scheme) + "$" + std::to_string(n) + "$" + s.toHex().toStdString() + "$" +
-           hash.toHex().toStdString();
+    auto data = std::make_unique<crypt_data>();
+    const char* out = crypt_r(password.c_str(), setting.c_str(), data.get());
+    std::string result = out && out[0] == '$' ? out : "";
+    secureWipe(data.get(), sizeof *data);
+    return wellFormed(result) ? result : std::string();
+}
+
+servicePassword::recordState servicePassword::state()
+{
+    return classify(readLine());
 }
 
 bool servicePassword::configured()
 {
-    parsedRecord r;
-    return readRecord(&r);
+    return state() == recordState::valid;
 }
 
 bool servicePassword::matches(const char* entry)
 {
     if (!entry || !*entry)
         return false;
-    parsedRecord r;
-    if (!readRecord(&r))
+    const std::string stored = readLine();
+    if (classify(stored) != recordState::valid)
         return false;
-    QByteArray pw(entry, int(strnlen(entry, 64)));
-    QByteArray hash = pbkdf2(pw, r.salt, r.rounds);
-    wipe(pw);
-    return sameBytes(hash, r.hash);
+    // The stored record is the setting: crypt takes cost and salt from it.
+    std::string typed(entry, strnlen(entry, 64));
+    const std::string offered = record(typed, stored);
+    secureWipe(&typed[0], typed.size());
+    return !offered.empty() && sameSecret(offered, stored);
 }
 
 int servicePassword::set(const char* password)
@@ -137,22 +149,13 @@ int servicePassword::set(const char* password)
     for (const char* p = password; *p; ++p)
         if (*p < 0x21 || *p > 0x7e)
             return -1;
-    QByteArray salt(saltBytes, 0);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()),
-                                          saltBytes / 4);
-    std::string line = record(password, salt.toStdString(), rounds) + "\n";
-    std::string tmp = path + ".new";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    bool ok = fchmod(fd, 0600) == 0 &&
-              write(fd, line.data(), line.size()) == ssize_t(line.size()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-        unlink(tmp.c_str());
+    const std::string setting = freshSetting();
+    const std::string line = record(password, setting);
+    if (line.empty()) {
+        syslog(LOG_ERR, "service password: libcrypt made no yescrypt record");
         return -1;
     }
-    return 0;
+    return writeAtomically(path, line + "\n") ? 0 : -1;
 }
 
 int servicePassword::clear()

@@ -18,6 +18,25 @@ int64_t timeMs()
     return int64_t(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
 }
 
+bool sameSecret(const char* a, size_t aSize, const char* b, size_t bSize)
+{
+    // Walks the longer of the two whole; a length difference counts too.
+    const size_t n = aSize > bSize ? aSize : bSize;
+    unsigned diff = aSize != bSize;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = i < aSize ? static_cast<unsigned char>(a[i]) : 0;
+        const unsigned char y = i < bSize ? static_cast<unsigned char>(b[i]) : 0;
+        diff |= unsigned(x ^ y);
+    }
+    return diff == 0;
+}
+
+void secureWipe(void* p, size_t n)
+{
+    if (p && n)
+        explicit_bzero(p, n);
+}
+
 const char* utilImageFile(std::string name)
 {
     static char path[128];

@@ -8,6 +8,17 @@
 // dst must hold n + 1 bytes.
 void strnncpy(char* dst, const char* src, int n);
 
+// True when the two secrets are equal; takes as long for every content of
+// the same lengths (no early stop at the first difference).
+bool sameSecret(const char* a, size_t aSize, const char* b, size_t bSize);
+inline bool sameSecret(const std::string& a, const std::string& b)
+{
+    return sameSecret(a.data(), a.size(), b.data(), b.size());
+}
+
+// Overwrites a secret in memory; the compiler may not drop it.
+void secureWipe(void* p, size_t n);
+
 // Wall clock in milliseconds.
 int64_t timeMs();
 

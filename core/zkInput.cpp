@@ -45,6 +45,21 @@ void zkInput::changed()
     refresh();
 }
 
+void zkInput::drawStatic(QPainter& p, const QRect& r, bool check)
+{
+    const bool missing = staticLayer.size() != size();
+    const QByteArray key = missing || check ? staticKey() : staticLayerKey;
+    if (missing || key != staticLayerKey || staticLayerTheme != st.theme) {
+        staticLayer = QPixmap(size());
+        staticLayer.fill(palette().color(QPalette::Window));
+        QPainter lp(&staticLayer);
+        paintStatic(lp);
+        staticLayerKey = key;
+        staticLayerTheme = st.theme;
+    }
+    p.drawPixmap(r, staticLayer, r);
+}
+
 QTimer* zkInput::addCycleTimer(int ms, std::function<void()> fn)
 {
     auto* t = new QTimer(this);

@@ -13,7 +13,9 @@
 // cycleOptions; the steps themselves live only here.
 #pragma once
 
+#include <QByteArray>
 #include <QFrame>
+#include <QPixmap>
 #include <QRect>
 #include <cstdint>
 #include <functional>
@@ -95,6 +97,20 @@ protected:
     virtual void onShown() {}
     virtual void onHidden() {}
 
+    // The static layer: what a screen draws that changes only with the
+    // theme or the layout (background, frames, fixed labels, idle
+    // controls). It is drawn once into a picture by paintStatic() and
+    // copied on every repaint; staticKey() names the layout it follows
+    // (captions, counts, options), and a change of it or of the theme
+    // draws it again.
+    virtual void paintStatic(QPainter&) {}
+    virtual QByteArray staticKey() const { return {}; }
+    // Copies the part r of the static layer, drawing the layer first when
+    // it is missing or (with check) stale.
+    void drawStatic(QPainter& p, const QRect& r, bool check = true);
+    // Forgets the layer; the next drawStatic() draws it again.
+    void dropStatic() { staticLayer = QPixmap(); }
+
     bool event(QEvent* e) override;
 
     void mousePressEvent(QMouseEvent* e) override;
@@ -109,6 +125,10 @@ private:
     void cornerTap();
     void cycleShow();
     void cycleHide();
+
+    QPixmap staticLayer;
+    QByteArray staticLayerKey;
+    const void* staticLayerTheme = nullptr;
 
     bool shownNow = false;
     std::vector<QTimer*> cycleTimers;   // children of the screen

@@ -3,6 +3,7 @@
 #include "screenManager.h"
 #include "zkInput.h"
 #include "zk.h"
+#include "zkutil.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -69,8 +70,7 @@ bool zkKnob::gestureMade() const
 // queued to the GUI thread.
 void zkKnob::calibrate()
 {
-    int rc = system("touch /tmp/docal");
-    (void)rc;
+    ZkUtil::touchFile("/tmp/docal");
     if (QCoreApplication* a = QCoreApplication::instance())
         QMetaObject::invokeMethod(a, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -24,6 +26,12 @@ namespace {
 
 const char* const knobFifo = "/tmp/knob";
 constexpr int rxChunk = 4096;
+
+int64_t monoMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 void putLe32(char* p, uint32_t v)
 {
@@ -78,7 +86,7 @@ void zkNet::buildFrame(const std::string& text, char* frame)
     memset(frame, 0, frameSize);
     putLe32(frame, frameAssembler::textFrame);
     putLe32(frame + 4, frameSize);
-    strnncpy(frame + 8, text.c_str(), textSize - 1);
+    strnncpy(frame + linkFrame::headerSize, text.c_str(), textSize - 1);
 }
 
 int zkNet::send(std::string text)
@@ -105,39 +113,54 @@ bool zkNet::connected()
 // Opens a link from the next local port of the range and registers on it.
 // A port that cannot be bound is skipped; after one try at every port of
 // the range the send fails.
-bool zkNet::connectLocked()
+bool zkNet::connectLocked(bool quiet)
 {
+    // The receive thread's tries print nothing each: the loss and the
+    // return of the link are one line each.
+    auto say = [quiet](const char* line) {
+        if (!quiet)
+            puts(line);
+    };
     for (int tries = 0; tries < portCount; ++tries) {
-        puts("Os net reconnect");
+        say("Os net reconnect");
         sockaddr_in engine = {};
         engine.sin_family = AF_INET;
         engine.sin_port = htons(uint16_t(port));
         bool addrOk = inet_pton(AF_INET, host.c_str(), &engine.sin_addr) == 1;
-        puts("zkNet: socket");
+        say("zkNet: socket");
         int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (s < 0) {
-            puts("sock fail");
+            say("sock fail");
             return false;
         }
         if (++localPort >= firstPort + portCount)
             localPort = firstPort;
-        printf("zkNet: bind to port %d\n", localPort);
+        if (!quiet)
+            printf("zkNet: bind to port %d\n", localPort);
         sockaddr_in local = {};
         local.sin_family = AF_INET;
         local.sin_port = htons(uint16_t(localPort));
         local.sin_addr.s_addr = htonl(INADDR_ANY);
         if (::bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-            syslog(LOG_ERR, "osSend: bind port %d failed with error %s", localPort, strerror(errno));
+            if (!quiet)
+                syslog(LOG_ERR, "osSend: bind port %d failed with error %s", localPort, strerror(errno));
             close(s);
             continue;
         }
         if (!addrOk || ::connect(s, reinterpret_cast<sockaddr*>(&engine), sizeof engine) != 0) {
-            puts("connect fail");
+            say("connect fail");
             close(s);
             return false;
         }
         sock = s;
         ++linkGen;
+        keepUp = true;
+        retryPauseMs = firstRetryMs;
+        if (lostReported) {
+            puts("zkNet: link to the engine is back");
+            fflush(stdout);
+            lostReported = false;
+        }
         wake();
         char frame[frameSize];
         buildFrame("*REG UPD", frame);
@@ -174,6 +197,36 @@ void zkNet::closeLocked()
     close(sock);
     sock = -1;
     ++linkGen;
+    if (stopping)
+        return;
+    if (!lostReported) {
+        puts("zkNet: link to the engine lost");
+        fflush(stdout);
+        lostReported = true;
+    }
+    retryPauseMs = firstRetryMs;
+    nextRetryMs = monoMs() + retryPauseMs;
+    wake();
+    // Nobody is left to end a deferral of the engine that went away.
+    if (cmdProc)
+        cmdProc->linkLost();
+}
+
+// Receive thread: reopens a lost link when its pause is over. Returns the
+// time until the next try in ms, or -1 when there is nothing to reopen.
+int zkNet::retryLink()
+{
+    std::lock_guard<std::mutex> g(linkLock);
+    if (sock >= 0 || !keepUp)
+        return -1;
+    int64_t now = monoMs();
+    if (now < nextRetryMs)
+        return int(nextRetryMs - now);
+    if (connectLocked(true))
+        return -1;
+    retryPauseMs = std::min(retryPauseMs * 2, longestRetryMs);
+    nextRetryMs = now + retryPauseMs;
+    return retryPauseMs;
 }
 
 void zkNet::wake()
@@ -289,6 +342,9 @@ void zkNet::rxLoop()
         }
         bool powerOff = watchPower();
         int timeoutMs = powerOff ? 10300 : 300;
+        int retryMs = retryLink();
+        if (retryMs >= 0)
+            timeoutMs = std::min(timeoutMs, retryMs);
 
         int fd;
         uint64_t gen;

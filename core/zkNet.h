@@ -1,5 +1,7 @@
 // TCP link to the engine daemon (global `net`). Outbound: fixed 136-byte
-// text frames, connecting on demand. Inbound: a receive thread that
+// text frames, connecting on demand. Once a link has been open, a lost one
+// is opened again by the receive thread, with a growing pause while the
+// engine stays away, so that the engine's commands find their way back. Inbound: a receive thread that
 // assembles the engine's frames and hands them to the command dispatcher,
 // and sums the bytes of the knob FIFO into knob steps.
 #pragma once
@@ -19,10 +21,14 @@ class zkCmd;
 class zkNet : public QObject {
     Q_OBJECT
 public:
-    static constexpr int frameSize = 136;
-    static constexpr int textSize = 128;
+    static constexpr int frameSize = linkFrame::panelFrameSize;
+    static constexpr int textSize = linkFrame::panelTextSize;
     static constexpr int firstPort = 15000;
     static constexpr int portCount = 10;
+    // Pause before the receive thread reopens a lost link, doubled after
+    // each failed try up to the longest.
+    static constexpr int firstRetryMs = 300;
+    static constexpr int longestRetryMs = 10000;
 
     // Reads the authentication token and starts the receive thread.
     zkNet();
@@ -59,9 +65,10 @@ public:
 
 private:
     void rxLoop();
-    bool connectLocked();
+    bool connectLocked(bool quiet = false);
     bool writeLocked(const char* frame, int length);
     void closeLocked();
+    int retryLink();
     void readSocket(int fd, uint64_t gen);
     void readKnob();
     bool watchPower();
@@ -74,6 +81,10 @@ private:
     std::mutex linkLock;        // connect, write and close of sock
     int sock = -1;
     uint64_t linkGen = 0;       // counts links opened and closed
+    bool keepUp = false;        // a link was open: reopen it when lost
+    bool lostReported = false;  // "lost" printed, "back" not yet
+    int retryPauseMs = firstRetryMs;
+    int64_t nextRetryMs = 0;    // monotonic time of the next reopening try
 
     // Receive thread only.
     int knobFd = -1;

@@ -10,6 +10,8 @@
 #include <syslog.h>
 #include <unistd.h>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <cstdio>
 #include <cstring>
 
@@ -69,52 +71,33 @@ ZkUtil::~ZkUtil()
     pthread_mutex_destroy(&lockFormat);
 }
 
+// A copy replaces the destination's content; a source that is missing or
+// not a regular file, or a copy of a file onto itself, fails and leaves
+// the destination untouched.
 int ZkUtil::copyFile(const char* src, const char* dst)
 {
-    int in = open(src, O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        syslog(LOG_ERR, "%s open %s %s", "copyFile", src, strerror(errno));
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!src || !dst || !fs::is_regular_file(src, ec)) {
+        syslog(LOG_ERR, "%s open %s %s", "copyFile", src ? src : "",
+               (ec ? ec : std::make_error_code(std::errc::invalid_argument)).message().c_str());
         return -1;
     }
-    int out = open(dst, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) {
-        syslog(LOG_ERR, "%s open %s %s", "copyFile", dst, strerror(errno));
-        close(in);
+    if (!fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec)) {
+        syslog(LOG_ERR, "%s open %s %s", "copyFile", dst, ec.message().c_str());
         return -1;
     }
-    char buf[1024];
-    int result = 0;
-    for (;;) {
-        ssize_t n = read(in, buf, sizeof buf);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            syslog(LOG_ERR, "%s read error %s", "copyFile", strerror(errno));
-            result = -1;
-            break;
-        }
-        if (write(out, buf, n) != n) {
-            syslog(LOG_ERR, "%s write err %s", "copyFile", strerror(errno));
-            result = -1;
-            break;
-        }
-    }
-    close(in);
-    if (close(out) != 0 && result == 0) {
-        syslog(LOG_ERR, "%s write err %s", "copyFile", strerror(errno));
-        result = -1;
-    }
-    return result;
+    return 0;
 }
 
 // rename() replaces the destination in one step, so a failed move leaves
-// it as it was.
+// it as it was (it is never removed first).
 int ZkUtil::moveFile(const char* src, const char* dst)
 {
-    if (rename(src, dst) != 0) {
-        syslog(LOG_ERR, "%s %s %s %s", "moveFile", src, dst, strerror(errno));
+    std::error_code ec;
+    std::filesystem::rename(src, dst, ec);
+    if (ec) {
+        syslog(LOG_ERR, "%s %s %s %s", "moveFile", src, dst, ec.message().c_str());
         return -1;
     }
     return 0;

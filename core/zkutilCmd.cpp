@@ -145,9 +145,11 @@ int ZkUtil::cmdStart()
         return 0;
     }
     setsid();
-    for (int fd = 3; fd < 256; ++fd)
-        if (fd != exe)
-            close(fd);
+    // Nothing of the client but the standard streams reaches the daemon
+    // (the program's file itself is kept open for fexecve).
+    if (exe > 3)
+        close_range(3, unsigned(exe) - 1, 0);
+    close_range(unsigned(exe) + 1, ~0U, 0);
     fexecve(exe, const_cast<char* const*>(argv), environ);
     _exit(127);
 }
@@ -165,12 +167,20 @@ int ZkUtil::cmdExec(const char* cmd)
 {
     if (!cmd)
         cmd = "";
+    // A cut line would run something else than asked for (a lost redirect,
+    // a shorter path to remove): it is refused whole.
+    size_t length = strnlen(cmd, maxLine + 1);
+    if (length > maxLine) {
+        syslog(LOG_ERR, "%s refuses a line longer than %zu characters", "cmdExec", maxLine);
+        printf("%s refused: line longer than %zu characters\n", "cmdExec", maxLine);
+        return -1;
+    }
     pthread_mutex_lock(&cmdLock);
     cmdDrainReplies();
     ipcMsg msg;
     msg.mtype = cmdRequestType;
-    strnncpy(msg.mtext, cmd, int(maxLine));
-    size_t size = strlen(msg.mtext) + 1;
+    memcpy(msg.mtext, cmd, length + 1);
+    size_t size = length + 1;
     int rc;
     while ((rc = msgsnd(cmdSend, &msg, size, 0)) < 0 && errno == EINTR) {
     }
@@ -249,6 +259,15 @@ void ZkUtil::cmdLoop()
                 exit(1);
             if (e != EIDRM && e != EINVAL)
                 sleep(1);
+            continue;
+        }
+        // A request is its text and the NUL that ends it; one without the
+        // NUL may have been cut and is not run.
+        if (!memchr(msg.mtext, 0, size_t(n))) {
+            syslog(LOG_ERR, "cmdLoop refuses a request without its terminating NUL");
+            printf("MSG: %d refused: no terminating NUL\n", int(n));
+            fflush(stdout);
+            cmdAnswer(-1);
             continue;
         }
         std::string line(msg.mtext, strnlen(msg.mtext, size_t(n)));

@@ -1,28 +1,32 @@
 #include "screens/mainScreenBase.h"
 
+#include "core/guiColors.h"
 #include "core/screenManager.h"
 #include "core/windowServer.h"
 #include "core/zk.h"
 #include "core/zkIpc.h"
 #include "core/zkKnob.h"
 #include "core/zkNet.h"
-#include "core/cmd.h"
+#include "core/noticeCatalogue.h"
 #include "screens/monitorCon.h"
 #include "widgets/formatSelector.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 #include "widgets/src.h"
 #include "widgets/textFit.h"
 #include "widgets/vuBars.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
 #include <unistd.h>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -51,16 +55,6 @@ constexpr int vuPolls = 100;
 constexpr int demoGapMs = 450;
 constexpr int faderGapMs = 500;
 
-// The application font at a pixel size; nothing of an earlier font (such as
-// the fader's condensed digits) carries over.
-void setFontPx(QPainter& p, int px, bool bold = false)
-{
-    QFont f = QApplication::font();
-    f.setPixelSize(px);
-    f.setWeight(bold ? QFont::Bold : QFont::Normal);
-    p.setFont(f);
-}
-
 // Number at the start of a text, 0 when there is none.
 int leadingNumber(const std::string& s)
 {
@@ -72,16 +66,36 @@ int leadingNumber(const std::string& s)
 
 void (*mainScreenBase::sleepMs)(int) = sleepReal;
 
+mainScreenBase::look mainScreenBase::lookFrom(const GuiColors& c, int radius, bool themed)
+{
+    return {
+        radius,
+        c.mainButtonTop, c.mainButtonBottom,
+        c.mainButtonOnTop, c.mainButtonOnBottom,
+        c.mainMuteButtonOnTop, c.mainMuteButtonOnBottom,
+        themed ? c.mainButtonText : QColor(),
+        c.mainFmtButBackgroundTop, c.mainFmtButBackgroundBottom,
+        c.mainRightButBackgroundTop, c.mainRightButBackgroundBottom,
+        c.mainFaderBackground,
+        c.mainStatusArea,
+        c.mainGeneralText,
+        c.mainGeneralTextHilite,
+        themed,
+    };
+}
+
 mainScreenBase::mainScreenBase(const look& l, QWidget* parent) : zkInput(parent), lk(l)
 {
-    cycle = cycleOptions::none();  // its own show and hide handling
+    // Shown: follow the engine and take the knob, but no repaint of its own
+    // (the show paints); the meter handshake starts in onShown().
+    cycle.refreshOnShow = false;
     offsetArrows(0, 95);
-    pthread_mutex_init(&hideLock, nullptr);
     setFocusPolicy(Qt::ClickFocus);
     QPalette pal = palette();
-    pal.setBrush(QPalette::All, QPalette::Window, QBrush(QColor("#080808")));
+    pal.setBrush(QPalette::All, QPalette::Window, QBrush(paintKit::mainBackground()));
     setPalette(pal);
-    setAutoFillBackground(true);
+    // Every paint covers its rectangle from the static layer first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(800, 480);
 
     lwButton** right[4] = {&muteButton, &monitorButton, &autButton, &menuButton};
@@ -132,7 +146,6 @@ mainScreenBase::~mainScreenBase()
     delete autButton;
     delete menuButton;
     delete meters;
-    pthread_mutex_destroy(&hideLock);
 }
 
 void mainScreenBase::waitForEngine()
@@ -168,20 +181,6 @@ QString mainScreenBase::trText(const char* text) const
     return QCoreApplication::translate(trContext(), text);
 }
 
-void mainScreenBase::lockedRepaint()
-{
-    pthread_mutex_lock(&st.paintLock);
-    repaint();
-    pthread_mutex_unlock(&st.paintLock);
-}
-
-void mainScreenBase::lockedRepaint(const QRect& r)
-{
-    pthread_mutex_lock(&st.paintLock);
-    repaint(r);
-    pthread_mutex_unlock(&st.paintLock);
-}
-
 void mainScreenBase::changed()
 {
     if (cf->ssTime != ssT || cf->ssMode != ssM) {
@@ -190,44 +189,26 @@ void mainScreenBase::changed()
         ssT = cf->ssTime;
         ssM = cf->ssMode;
     }
-    lockedRepaint();
+    refresh();
 }
 
-bool mainScreenBase::event(QEvent* e)
+// The meter timer changes its interval after the first reading, so it is
+// the screen's own; the cycle starts and stops it.
+void mainScreenBase::onShown()
 {
-    if (e->type() == QEvent::Show)
-        onShow();
-    else if (e->type() == QEvent::Hide)
-        onHide();
-    return zkInput::event(e);
-}
-
-void mainScreenBase::onShow()
-{
-    if (cmdProc)
-        connect(cmdProc, &zkCmd::changed, this, &mainScreenBase::changed, Qt::UniqueConnection);
-    grabKnob();
     if (vuTimer)
         killTimer(vuTimer);
     vuTimer = startTimer(firstVuMs);
     vuInterval = firstVuMs;
-    if (net)
-        net->send("^READVU");
+    notices::sendOnLink(notices::readVu);
 }
 
-void mainScreenBase::onHide()
+void mainScreenBase::onHidden()
 {
-    pthread_mutex_lock(&hideLock);
-    pthread_mutex_unlock(&hideLock);
-    if (cmdProc)
-        disconnect(cmdProc, &zkCmd::changed, this, &mainScreenBase::changed);
-    releaseKnob();
     if (vuTimer)
         killTimer(vuTimer);
     vuTimer = 0;
     vuInterval = 0;
-    pthread_mutex_lock(&st.paintLock);
-    pthread_mutex_unlock(&st.paintLock);
 }
 
 void mainScreenBase::timerEvent(QTimerEvent* e)
@@ -235,19 +216,18 @@ void mainScreenBase::timerEvent(QTimerEvent* e)
     if (fmtHoldTimer && e->timerId() == fmtHoldTimer) {
         killTimer(fmtHoldTimer);
         fmtHoldTimer = 0;
-        if (net)
-            net->send("^FADERFMTSAVE");
+        notices::sendOnLink(notices::faderFmtSave);
         return;
     }
     if (cf->fader != lastFader) {
         lastFader = cf->fader;
-        lockedRepaint(faderArea);
+        refresh(faderArea);
     }
     if (cf->systemOk != lastSystemOk) {
         if (sm)
             sm->setSsTime();
         lastSystemOk = cf->systemOk;
-        lockedRepaint();
+        refresh();
     }
     // While the system is not OK, re-applying the saver interval every
     // 100 ticks keeps the screen saver off.
@@ -274,8 +254,7 @@ void mainScreenBase::readMeters()
     if (!cf->vuEnable || !cf->vuReady)
         return;
     cf->vuReady = 0;
-    if (ipc)
-        ipc->send("^READVU");
+    notices::send(notices::readVu);
     for (int polls = 0; !cf->vuReady;) {
         sleepMs(vuPollMs);
         if (++polls == vuPolls) {
@@ -284,7 +263,7 @@ void mainScreenBase::readMeters()
             break;
         }
     }
-    lockedRepaint(meters->barRect);
+    refresh(meters->barRect);
     vuPhase = 1;
     qtVncDisableHextile(cf->vncDisableHextile);
 }
@@ -341,8 +320,7 @@ void mainScreenBase::demoTap()
     if (demoTaps >= 2) {
         demoTaps = 0;
         puts("DEMO");
-        if (ipc)
-            ipc->send("_DEMO PLAY /qmx/lib/demovu.txt");
+        notices::set(notices::demo, "PLAY /qmx/lib/demovu.txt");
     }
 }
 
@@ -353,7 +331,7 @@ void mainScreenBase::faderTap()
     const int64_t d = now - lastFaderTap;
     if (d >= 0 && d < faderGapMs) {
         st.arrowsShown = st.arrowsShown == 0 ? 1 : 0;
-        lockedRepaint();
+        refresh();
     }
     lastFaderTap = now;
 }
@@ -362,10 +340,8 @@ void mainScreenBase::formatTap(int i)
 {
     const std::string name = fieldText(cf->fmtButtons[i]);
     if (!name.empty()) {
-        strnncpy(cf->format, name.c_str(), 19);
-        if (ipc)
-            ipc->send("^FORMAT");
-        lockedRepaint();
+        notices::commitText(notices::format, name.c_str());
+        refresh();
     }
     if (fmtHoldTimer)
         killTimer(fmtHoldTimer);
@@ -376,15 +352,13 @@ void mainScreenBase::keyEvent(int, int ch)
 {
     if (ch != 'M')
         return;
-    cf->muted = cf->muted == 0 ? 1 : 0;
-    if (ipc)
-        ipc->send("^MUTED");
+    notices::commit(notices::muted, cf->muted == 0 ? 1 : 0);
 }
 
 void mainScreenBase::doMute()
 {
     keyEvent(0, 'M');
-    lockedRepaint();
+    refresh();
 }
 
 bool mainScreenBase::roomCorrectionShown() const
@@ -393,39 +367,57 @@ bool mainScreenBase::roomCorrectionShown() const
 }
 
 // ---- painting ----
+//
+// A full paint draws everything but the meter bars into the static layer,
+// which is drawn again only when the theme or what the screen shows
+// changes; the bars (and the diagnostics over them) are drawn live on top.
+// The meter paint copies the bar area from the layer without asking
+// whether it is stale: the layer there holds only the grid.
 
 void mainScreenBase::paintEvent(QPaintEvent* e)
 {
+    QPainter p(this);
     if (cf->power == 0) {
         lastPaint = paintNone;
+        p.fillRect(e->rect(), palette().window());
         return;
     }
-    QPainter p(this);
     if (e->rect() == faderArea) {
         lastPaint = paintFader;
-        p.setBrush(lk.faderBackground);
-        p.drawRect(faderArea);
-        drawFaderArea(&p);
+        drawStatic(p, faderArea);
         return;
     }
     if (e->rect() == meters->barRect) {
         lastPaint = paintMeters;
-        meters->draw(&p, e);
+        drawStatic(p, meters->barRect, false);
+        meters->drawLive(&p);
         tempAlert(&p);
         if (cf->invalidConfig) {
-            setFontPx(p, 24);
+            paintKit::setFont(p, 24);
             p.setPen(QColor("orange"));
             p.drawText(50, 180, trText("Invalid System Configuration, Audio Disabled"));
         }
     } else {
         lastPaint = paintFull;
-        paintFullScreen(p, e);
+        drawStatic(p, e->rect());
+        meters->drawLive(&p);
     }
     p.end();
     zkInput::paintEvent(e);
 }
 
-void mainScreenBase::paintFullScreen(QPainter& p, QPaintEvent* e)
+// What the layer shows: the theme (the base follows it) and the block,
+// less the readings that the meters and the analyser draw live.
+QByteArray mainScreenBase::staticKey() const
+{
+    QByteArray key(reinterpret_cast<const char*>(cf), sizeof *cf);
+    auto live = [&key](size_t from, size_t end) { memset(key.data() + from, 0, end - from); };
+    live(offsetof(SharedConfig, vuLevels), offsetof(SharedConfig, vuReady) + sizeof cf->vuReady);
+    live(offsetof(SharedConfig, rtaBands), offsetof(SharedConfig, rtaLevel) + sizeof cf->rtaLevel);
+    return key;
+}
+
+void mainScreenBase::paintStatic(QPainter& p)
 {
     QLinearGradient strip(0, 420, 800, 480);
     strip.setColorAt(0, lk.stripTop);
@@ -443,7 +435,7 @@ void mainScreenBase::paintFullScreen(QPainter& p, QPaintEvent* e)
     paintFormatButtons(p);
     paintRightButtons(p);
     if (cf->devMachine) {
-        setFontPx(p, 18, true);
+        paintKit::setFont(p, 18, true);
         p.setPen(Qt::yellow);
         p.setBrush(Qt::red);
         p.drawRect(QRect(QPoint(665, 200), QPoint(794, 229)));
@@ -451,13 +443,13 @@ void mainScreenBase::paintFullScreen(QPainter& p, QPaintEvent* e)
     }
     paintStatusGrid(p);
     drawFaderArea(&p);
-    meters->draw(&p, e);
+    meters->drawStill(&p, true);
     paintFooter(p);
 }
 
 void mainScreenBase::paintFormatButtons(QPainter& p)
 {
-    setFontPx(p, 17);
+    paintKit::setFont(p, 17);
     p.setPen(Qt::black);
     const int n = cf->enableFmtPopup ? 7 : 8;
     const std::string current = fieldText(cf->format);
@@ -481,9 +473,9 @@ void mainScreenBase::paintFormatButtons(QPainter& p)
 
 void mainScreenBase::paintRightButtons(QPainter& p)
 {
-    setFontPx(p, 18);
+    paintKit::setFont(p, 18);
     if (cf->monitorMute) {
-        monitorButton->setColor(QColor("#f04040"), QColor("#400000"));
+        monitorButton->setColor(lk.muteOnTop, lk.muteOnBottom);
         p.setPen(Qt::yellow);
     } else {
         monitorButton->setColor(lk.buttonTop, lk.buttonBottom);
@@ -524,7 +516,7 @@ void mainScreenBase::paintStatusGrid(QPainter& p)
     if (cf->modelCode == 22)
         p.drawPixmap(380, 10, logo);
 
-    setFontPx(p, 13);
+    paintKit::setFont(p, 13);
     p.setPen(lk.labelText);
     const char* labels[4] = {"Format:", "EQ:", "Profile:", "Source:"};
     for (int c = 0; c < 4; ++c)
@@ -532,7 +524,7 @@ void mainScreenBase::paintStatusGrid(QPainter& p)
     if (roomCorrectionShown())
         cellText(p, 4, cf->diracVersion == 2 ? "Dirac2" : "Dirac");
 
-    setFontPx(p, 14);
+    paintKit::setFont(p, 14);
     p.setPen(lk.valueText);
     cellText(p, 7, QString::fromLatin1(fieldText(cf->format).c_str()));
     cellText(p, 8, QString::fromLatin1(fieldText(cf->eqSet).c_str()));
@@ -615,11 +607,11 @@ void mainScreenBase::paintRoomCorrection(QPainter& p)
 
 void mainScreenBase::paintFooter(QPainter& p)
 {
-    setFontPx(p, 20);
+    paintKit::setFont(p, 20);
     p.setPen(QColor("dodgerblue"));
     p.drawText(50, 410, QString::fromLatin1(fieldText(cf->screenName).c_str()));
     if (cf->systemOk == 0) {
-        setFontPx(p, 12);
+        paintKit::setFont(p, 12);
         p.setPen(QPen(Qt::yellow, 0));
         p.setBrush(Qt::red);
         p.drawRoundedRect(QRectF(480, 390, 155, 25), 12, 12);
@@ -630,7 +622,7 @@ void mainScreenBase::paintFooter(QPainter& p)
         for (int i = 0; i < 8; ++i)
             p.drawText(70 * i + 65, 410, QString::asprintf("%3.1f", double(cf->diagFloats[i])));
     if (cf->hdmiOutBlocked) {
-        setFontPx(p, 12);
+        paintKit::setFont(p, 12);
         p.setPen(QPen(Qt::red, 0));
         p.drawText(490, 408, trText("HDMI Output Blocked (HDCP)"));
     }

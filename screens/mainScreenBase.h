@@ -10,13 +10,13 @@
 #include <QColor>
 #include <QPixmap>
 #include <QRect>
-#include <pthread.h>
 #include <cstdint>
 
 class lwButton;
 class monitorCon;
 class vuBars;
 class QPainter;
+class GuiColors;
 
 class mainScreenBase : public zkInput {
     Q_OBJECT
@@ -36,6 +36,9 @@ public:
         QColor valueText;
         bool themedStatus;          // input and room-correction states in valueText
     };
+    // The look from the main-screen colours of a theme; themed: captions in
+    // the theme's button text and the states in the value colour.
+    static look lookFrom(const GuiColors& c, int radius, bool themed);
 
     // Which paint ran last, for the status of the meter and fader refresh.
     enum paintKind { paintNone, paintFader, paintMeters, paintFull };
@@ -65,7 +68,6 @@ public:
     int vuTimer = 0;
     int vuPhase = 0;
     int vuInterval = 0;             // interval of the running meter timer, ms
-    pthread_mutex_t hideLock;
     int64_t lastFaderTap = 0;
     int64_t lastDemoTap = 0;
     int demoTaps = 0;
@@ -95,10 +97,11 @@ protected:
     virtual const char* trContext() const = 0;
 
     QString trText(const char* text) const;
-    void lockedRepaint();
-    void lockedRepaint(const QRect& r);
 
-    bool event(QEvent* e) override;
+    void onShown() override;
+    void onHidden() override;
+    void paintStatic(QPainter& p) override;
+    QByteArray staticKey() const override;
     void timerEvent(QTimerEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -109,14 +112,11 @@ protected:
 private:
     void waitForEngine();
     void loadLogo();
-    void onShow();
-    void onHide();
     void readMeters();
     void demoTap();
     void faderTap();
     void formatTap(int i);
 
-    void paintFullScreen(QPainter& p, QPaintEvent* e);
     void paintFormatButtons(QPainter& p);
     void paintRightButtons(QPainter& p);
     void paintStatusGrid(QPainter& p);

@@ -1,11 +1,11 @@
 #include "screens/monitorCon.h"
 
-#include "core/cmd.h"
+#include "core/noticeCatalogue.h"
 #include "core/zk.h"
-#include "core/zkIpc.h"
 #include "core/zkNet.h"
 #include "screens/monitorMix.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -26,9 +26,7 @@ monitorCon::monitorCon(QWidget* parent) : popupPanel(parent)
         all[i]->setText(captions[i]);
         all[i]->radius = 6;
     }
-    muteBut->setColor(QColor("#d6d7da"), QColor("#4a4b4e"));
-    if (cmdProc)
-        connect(cmdProc, &zkCmd::changed, this, &monitorCon::changed, Qt::UniqueConnection);
+    paintKit::style(*muteBut, paintKit::look::standard);
     if (net)
         net->send("MONITORLEVEL");
 }
@@ -47,10 +45,8 @@ void monitorCon::disable()
 
 void monitorCon::setLevel(int level)
 {
-    cf->monitorLevel = level;
-    if (ipc)
-        ipc->send("^MONITORLEVEL");
-    repaint(levelRect);
+    notices::commit(notices::monitorLevel, level);
+    refresh(levelRect);
 }
 
 void monitorCon::inc(int n)
@@ -61,11 +57,6 @@ void monitorCon::inc(int n)
 void monitorCon::dec(int n)
 {
     setLevel(int(std::max<int64_t>(0, int64_t(cf->monitorLevel) - n)));
-}
-
-void monitorCon::changed()
-{
-    repaint();
 }
 
 void monitorCon::startRepeat(int ms)
@@ -116,10 +107,8 @@ void monitorCon::mousePressEvent(QMouseEvent* e)
         return;
     }
     if (muteBut->rect.contains(pos)) {
-        cf->monitorMute = cf->monitorMute == 0 ? 1 : 0;
-        if (ipc)
-            ipc->send("^MONITORMUTE");
-        repaint(muteBut->rect);
+        notices::commit(notices::monitorMute, cf->monitorMute == 0 ? 1 : 0);
+        refresh(muteBut->rect);
     }
     if (mixBut->rect.contains(pos)) {
         if (!mixPopup)
@@ -137,23 +126,19 @@ void monitorCon::mouseReleaseEvent(QMouseEvent* e)
 void monitorCon::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    QFont f = p.font();
-    f.setWeight(QFont::Normal);
     drawPanel(&p, QRect(380, 100, 300, 300));
-    f.setPixelSize(60);
-    p.setFont(f);
+    paintKit::setFont(p, 60);
     p.setPen(Qt::black);
     p.drawText(levelRect, Qt::AlignCenter,
                QString::asprintf("%2.1f", double(cf->monitorLevel) / 10.0));
     if (e->rect() != levelRect) {
-        f.setPixelSize(18);
-        p.setFont(f);
+        paintKit::setFont(p, 18);
         p.drawText(420, 130, tr("Monitor Volume"));
         p.setPen(QPen(QColor(0, 0, 255), 2));
         p.drawLine(410, 150, 600, 150);
         p.setPen(QPen(Qt::black, 1));
         if (cf->monitorMute) {
-            muteBut->setColor(QColor("#f04040"), QColor("#400000"));
+            paintKit::style(*muteBut, paintKit::look::mute);
             muteBut->setTextColor(QColor(255, 255, 0));
             muteBut->draw(&p);
         } else {
@@ -162,8 +147,7 @@ void monitorCon::paintEvent(QPaintEvent* e)
         for (lwButton* b : {plusBut, minusBut, closeBut, mixBut})
             drawGreyButton(&p, b);
         if (cf->monTrackFader) {
-            f.setPixelSize(15);
-            p.setFont(f);
+            paintKit::setFont(p, 15);
             p.drawText(trackRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                        tr("Volume tracks Fader up to fader level:"));
         }

@@ -35,9 +35,6 @@ public:
     const QRect levelRect{400, 200, 130, 100};
     const QRect trackRect{390, 160, 120, 80};
 
-public slots:
-    void changed() override;
-
 protected:
     void otherTimer(int id) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -1,11 +1,11 @@
 #include "screens/monitorMix.h"
 
-#include "core/cmd.h"
+#include "core/noticeCatalogue.h"
 #include "core/zk.h"
-#include "core/zkIpc.h"
 #include "widgets/lwButton.h"
 #include "widgets/textFit.h"
 #include "widgets/misc.h"
+#include "widgets/paintKit.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -36,8 +36,6 @@ monitorMix::monitorMix(QWidget* parent) : popupPanel(parent)
         levelBox[i]->fitMargin = 2;
         nameRect[i] = centeredRect(100 + 140 * col, 95 + 80 * row, 80, 20);
     }
-    if (cmdProc)
-        connect(cmdProc, &zkCmd::changed, this, &monitorMix::changed, Qt::UniqueConnection);
 }
 
 monitorMix::~monitorMix()
@@ -53,13 +51,12 @@ monitorMix::~monitorMix()
 
 void monitorMix::sendValues()
 {
-    if (ipc)
-        ipc->send("^MONLEVEL");
+    notices::send(notices::monLevel);
 }
 
 void monitorMix::changed()
 {
-    repaint(*panelRect);
+    refresh(*panelRect);
 }
 
 void monitorMix::stepLevel(int delta)
@@ -71,7 +68,7 @@ void monitorMix::stepLevel(int delta)
     const int64_t v = int64_t(level) + delta;
     level = int32_t(delta > 0 ? std::min<int64_t>(v, 100) : std::max<int64_t>(v, 0));
     sendValues();
-    repaint(levelBox[selected]->rect);
+    refresh(levelBox[selected]->rect);
 }
 
 void monitorMix::mousePressEvent(QMouseEvent* e)
@@ -89,17 +86,15 @@ void monitorMix::mousePressEvent(QMouseEvent* e)
         for (int i = 0; i < chans; ++i) {
             if (levelBox[i]->rect.contains(pos)) {
                 selected = i;
-                repaint(levelBox[i]->rect);
+                refresh(levelBox[i]->rect);
                 if (lastSelected >= 0)
-                    repaint(levelBox[lastSelected]->rect);
+                    refresh(levelBox[lastSelected]->rect);
                 lastSelected = i;
                 return;
             }
             if (enableBox[i]->rect.adjusted(-20, -20, 20, 20).contains(pos)) {
-                cf->monChEn ^= 1u << i;
-                if (ipc)
-                    ipc->send("^MONCHEN");
-                repaint(enableBox[i]->rect);
+                notices::commit(notices::monChEn, int(uint32_t(cf->monChEn) ^ (1u << i)));
+                refresh(enableBox[i]->rect);
                 return;
             }
         }
@@ -109,10 +104,7 @@ void monitorMix::mousePressEvent(QMouseEvent* e)
 void monitorMix::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    QFont f = p.font();
-    f.setWeight(QFont::Normal);
-    f.setPixelSize(18);
-    p.setFont(f);
+    paintKit::setFont(p, 18);
     drawPanel(&p, *panelRect);
     p.drawText(60, 55, tr("Monitor Mix"));
     p.setPen(QPen(QColor(0, 0, 255), 2));
@@ -125,7 +117,7 @@ void monitorMix::paintEvent(QPaintEvent* e)
         lwButton* level = levelBox[i];
         if (level->rect.intersects(exposed)) {
             if (i == selected)
-                level->setColor(QColor("#d6d7da"), QColor("#4a4b4e"));
+                paintKit::style(*level, paintKit::look::standard);
             else
                 level->setColor(Qt::white);
             level->setTextColor(Qt::black);

@@ -1,14 +1,17 @@
 #include "screens/popupPanel.h"
 
-#include "core/cmd.h"
 #include "core/zk.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 
 #include <QPainter>
 #include <QTimerEvent>
 
-popupPanel::popupPanel(QWidget* parent) : QFrame(parent)
+popupPanel::popupPanel(QWidget* parent) : zkInput(parent)
 {
+    // Shown: follow the engine's refresh requests, nothing more.
+    cycle = cycleOptions::none();
+    cycle.connectChanged = true;
     setFixedSize(800, 480);
     QPalette pal = palette();
     pal.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(0, 0, 0, 0)));
@@ -19,8 +22,6 @@ popupPanel::popupPanel(QWidget* parent) : QFrame(parent)
 
 void popupPanel::enable()
 {
-    if (cmdProc)
-        connect(cmdProc, &zkCmd::changed, this, &popupPanel::changed, Qt::UniqueConnection);
     kickTimer();
     move(0, 0);
     show();
@@ -31,8 +32,6 @@ void popupPanel::enable()
 void popupPanel::disable()
 {
     hide();
-    if (cmdProc)
-        disconnect(cmdProc, &zkCmd::changed, this, &popupPanel::changed);
 }
 
 void popupPanel::kickTimer()
@@ -55,7 +54,7 @@ void popupPanel::timerEvent(QTimerEvent* e)
 
 void popupPanel::drawGreyButton(QPainter* p, lwButton* b)
 {
-    b->setColor(QColor("#d6d7da"), QColor("#4a4b4e"));
+    paintKit::style(*b, paintKit::look::standard);
     b->setTextColor(Qt::black);
     b->draw(p);
 }
@@ -63,6 +62,6 @@ void popupPanel::drawGreyButton(QPainter* p, lwButton* b)
 void popupPanel::drawPanel(QPainter* p, const QRect& r)
 {
     p->setPen(QPen(Qt::black, 1));
-    p->setBrush(QColor("#9090d0"));
+    p->setBrush(paintKit::panelFill());
     p->drawRoundedRect(QRectF(r), 15, 15);
 }

@@ -1,15 +1,16 @@
 // What the monitor pop-ups share: a transparent 800 x 480 child of the screen
 // that opened it, raised over it while shown, taking every touch, following
 // the engine's change notices while shown and closing itself 30 s after its
-// last touch.
+// last touch. It never takes the knob or the keys: they stay with the main
+// screen beneath.
 #pragma once
 
-#include <QFrame>
+#include "core/zkInput.h"
 
 class lwButton;
 class QPainter;
 
-class popupPanel : public QFrame {
+class popupPanel : public zkInput {
     Q_OBJECT
 public:
     static constexpr int closeMs = 30000;
@@ -20,9 +21,6 @@ public:
     void kickTimer();
 
     int closeTimer = 0;
-
-public slots:
-    virtual void changed() = 0;
 
 protected:
     explicit popupPanel(QWidget* parent);

@@ -1,10 +1,10 @@
 #include "rta.h"
 
 #include "core/zk.h"
-#include "core/zkIpc.h"
+#include "core/noticeCatalogue.h"
 #include "widgets/misc.h"
+#include "widgets/paintKit.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -223,9 +223,7 @@ void rta::draw(QPainter* p)
         drawOverlay(p, cf->rtaXCurve);
     drawTexts(p);
 
-    QFont title = QApplication::font();
-    title.setPixelSize(17);
-    p->setFont(title);
+    paintKit::setFont(*p, 17);
     p->translate(15, 100);
     p->rotate(-90);
     p->setPen(plainPen(Qt::gray, 1));
@@ -295,11 +293,9 @@ void rta::mousePressEvent(QMouseEvent* e)
         const int* r = std::find(std::begin(ranges), std::end(ranges), cf->rtaScale);
         if (r != std::end(ranges))
             cf->rtaScale = r + 1 == std::end(ranges) ? ranges[0] : r[1];
-        if (ipc)
-            ipc->send("^RTASCALE");
+        notices::send(notices::rtaScale);
     } else if (x > 50) {
-        if (ipc)
-            ipc->send("_RTAAVGSTART 1");
+        notices::set(notices::rtaAvgStart, 1);
         st.rtaAvgStart = now();
     }
 }

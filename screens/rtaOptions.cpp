@@ -4,12 +4,13 @@
 #include "core/windowServer.h"
 #include "core/zk.h"
 #include "widgets/misc.h"
-#include "core/zkIpc.h"
+#include "core/noticeCatalogue.h"
 #include "screens/rta.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 #include "widgets/zkCombo.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -57,34 +58,20 @@ std::unique_ptr<lwButton> makeButton(int x, int y, int w, int h, int radius)
     return b;
 }
 
-const QColor buttonTop(QStringLiteral("#d6d7da"));
-const QColor buttonBottom(QStringLiteral("#4a4b4e"));
 const QColor markerOff(190, 190, 190);
 
 // A mode marker's target is its rectangle grown by this on every side.
 constexpr int markerReach = 20;
 constexpr int powerReach = 10;
 
-void notify(const char* notice)
-{
-    if (ipc)
-        ipc->send(notice);
-}
-
-QFont sizedFont(int pixels)
-{
-    QFont f = QApplication::font();
-    f.setPixelSize(pixels);
-    f.setWeight(QFont::Normal);
-    return f;
-}
-
 } // namespace
 
 rtaOptions::rtaOptions()
     : zkInput(windowServer::instance()->topWindow())
 {
-    cycle = cycleOptions::none();  // its own show and hide handling
+    // Shown: it holds the knob (the microphone level); no engine refresh.
+    cycle = cycleOptions::none();
+    cycle.takeKnob = true;
     setFixedSize(500, 440);
     move(175, 20);
     setFrameStyle(QFrame::Panel);
@@ -96,13 +83,13 @@ rtaOptions::rtaOptions()
     hide();
 
     closeBut = makeButton(250, 400, 100, 40, 6);
-    closeBut->setColor(buttonTop, buttonBottom);
+    paintKit::style(*closeBut, paintKit::look::standard);
     closeBut->text = tr("Close");
     noneBut = makeButton(80, 175, 12, 12, 3);
     contBut = makeButton(80, 225, 12, 12, 3);
     manBut = makeButton(80, 275, 12, 12, 3);
     for (lwButton* b : {noneBut.get(), contBut.get(), manBut.get()})
-        b->setColor(buttonTop, buttonBottom);
+        paintKit::style(*b, paintKit::look::standard);
     micLevelBut = makeButton(200, 340, 60, 40, 6);
     micLevelBut->setText("-");
     micPwrBut = makeButton(400, 340, 60, 40, 6);
@@ -127,49 +114,47 @@ void rtaOptions::enable()
 {
     show();
     raise();
-    grabKnob();
 }
 
 void rtaOptions::disable()
 {
     hide();
-    releaseKnob();
 }
 
-bool rtaOptions::chosen(zkCombo* c, unsigned result, int32_t* field, const char* notice)
+bool rtaOptions::chosen(zkCombo* c, unsigned result, int32_t* field, const notice* n)
 {
     if (!(result & zkCombo::Changed))
         return false;
     *field = c->getValue(c->current);
-    if (notice)
-        notify(notice);
+    if (n)
+        notices::send(*n);
     return true;
 }
 
 void rtaOptions::mousePressEvent(QMouseEvent* e)
 {
     touch(e->position().toPoint());
-    repaint();
+    refresh();
 }
 
 // The selectors are asked first, each told whether an earlier one took the
 // touch; a choice ends the handling, a list that only closes does not.
 void rtaOptions::touch(const QPoint& p)
 {
-    if (chosen(rangeCombo.get(), rangeCombo->click(p, 0), &cf->rtaScale, "^RTASCALE"))
+    if (chosen(rangeCombo.get(), rangeCombo->click(p, 0), &cf->rtaScale, &notices::rtaScale))
         return;
     const unsigned r2 = xCurveCombo->click(p, 0);
     if (chosen(xCurveCombo.get(), r2, &cf->rtaXCurve, nullptr))
         return;
     const unsigned r3 = contTimeCombo->click(p, int(r2 & zkCombo::Opened));
-    if (chosen(contTimeCombo.get(), r3, &cf->rtaAvgTimeCont, "^RTAAVGTIMECONT"))
+    if (chosen(contTimeCombo.get(), r3, &cf->rtaAvgTimeCont, &notices::rtaAvgTimeCont))
         return;
     const unsigned r4 = manTimeCombo->click(p, int((r2 | r3) & zkCombo::Opened));
-    if (chosen(manTimeCombo.get(), r4, &cf->rtaAvgTimeManual, "^RTAAVGTIMEMANUAL"))
+    if (chosen(manTimeCombo.get(), r4, &cf->rtaAvgTimeManual, &notices::rtaAvgTimeManual))
         return;
     if (closeBut->rect.contains(p)) {
         // Closing always starts a manual average.
-        notify("_RTAAVGSTART 1");
+        notices::set(notices::rtaAvgStart, 1);
         st.rtaAvgStart = rta::now();
         disable();
         return;
@@ -177,8 +162,9 @@ void rtaOptions::touch(const QPoint& p)
     if (markerTapped(p))
         return;
     if (micPwrBut->rect.adjusted(-powerReach, -powerReach, powerReach, powerReach).contains(p)) {
+        // The analyser's own microphone power, announced as the input's.
         cf->rtaMicPower = cf->rtaMicPower == 0 ? 1 : 0;
-        notify("^MICPWR");
+        notices::send(notices::micPower);
     }
 }
 
@@ -188,8 +174,7 @@ bool rtaOptions::markerTapped(const QPoint& p)
     for (int mode = 0; mode < 3; ++mode) {
         const QRect target = markers[mode]->rect.adjusted(-markerReach, -markerReach, markerReach, markerReach);
         if (target.contains(p)) {
-            cf->rtaAvgMode = mode;
-            notify("^RTAAVGMODE");
+            notices::commit(notices::rtaAvgMode, mode);
             return true;
         }
     }
@@ -201,15 +186,16 @@ void rtaOptions::knobEvent(int delta)
     for (zkCombo* c : {contTimeCombo.get(), manTimeCombo.get(), rangeCombo.get()}) {
         if (c->open) {
             if (c->knobClick(delta))
-                update();
+                refresh();
             return;
         }
     }
     const int64_t level = int64_t(cf->rtaMicLevel) + int64_t(micLevelStep) * delta;
     cf->rtaMicLevel = int32_t(std::clamp<int64_t>(level, 0, micLevelMax));
-    notify("^MICLEVEL");
-    notify("^RTAMICLEVEL");
-    update();
+    // The engine rereads both levels: the change notices alone.
+    notices::send(notices::micLevel);
+    notices::send(notices::rtaMicLevel);
+    refresh();
 }
 
 void rtaOptions::paintEvent(QPaintEvent* e)
@@ -218,16 +204,16 @@ void rtaOptions::paintEvent(QPaintEvent* e)
     {
         QPainter p(this);
         const GuiColors* theme = st.theme;
-        p.setFont(sizedFont(20));
+        paintKit::setFont(p, 20);
         p.setPen(plainPen(theme->generalLine, 1));
         p.drawText(40, 30, tr("RTA Options"));
 
         p.setPen(plainPen(theme->generalText, 1));
-        p.setFont(sizedFont(10));
+        paintKit::setFont(p, 10);
         p.drawText(180, 300, tr("Manual average can also be started by tapping RTA Screen"));
         p.drawText(40, 362, tr("Use Knob to adjust"));
 
-        p.setFont(sizedFont(15));
+        paintKit::setFont(p, 15);
         p.setPen(plainPen(theme->generalLine, 1));
         for (int y : {50, 110, 310, 370})
             p.drawLine(30, y, 470, y);
@@ -235,7 +221,7 @@ void rtaOptions::paintEvent(QPaintEvent* e)
         drawButtons(&p);
 
         p.setPen(plainPen(theme->generalLine, 1));
-        p.setFont(sizedFont(18));
+        paintKit::setFont(p, 18);
         static const struct {
             int x, y;
             const char* text;
@@ -272,7 +258,7 @@ void rtaOptions::drawButtons(QPainter* p)
     micLevelBut->draw(p);
 
     if (cf->rtaMicPower == 0) {
-        micPwrBut->setColor(buttonTop, buttonBottom);
+        paintKit::style(*micPwrBut, paintKit::look::standard);
         micPwrBut->text = tr("Off");
     } else {
         micPwrBut->setColor(QColor(Qt::red));

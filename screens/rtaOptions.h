@@ -11,6 +11,7 @@
 
 class lwButton;
 class zkCombo;
+struct notice;
 
 class rtaOptions : public zkInput {
     Q_OBJECT
@@ -38,7 +39,7 @@ protected:
 
 private:
     // A choice of a combo: writes its field and sends its notice.
-    bool chosen(zkCombo* c, unsigned result, int32_t* field, const char* notice);
+    bool chosen(zkCombo* c, unsigned result, int32_t* field, const notice* n);
     void touch(const QPoint& p);
     bool markerTapped(const QPoint& p);
     void drawButtons(QPainter* p);

@@ -4,16 +4,17 @@
 #include "core/zk.h"
 #include "widgets/misc.h"
 #include "widgets/textFit.h"
+#include "widgets/paintKit.h"
+#include "core/platform/netIf.h"
 #include "core/zkNet.h"
 #include "screens/buildKeyword.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimerEvent>
 #include <net/if.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <QTimerEvent>
 #include <unistd.h>
 #include <cstdarg>
 #include <cstdio>
@@ -93,13 +94,14 @@ const QRect screenInfo::pageBox(QPoint(5, 105), QPoint(794, 409));
 screenInfo::screenInfo(QWidget* parent)
     : zkInput(parent)
 {
-    cycle = cycleOptions::none();  // its own show and hide handling
+    // No knob and no engine refresh: it rereads the block on its timer.
+    cycle = cycleOptions::none();
+    addCycleTimer(refreshMs, [this] { refresh(); });
     macText = getMyMac();
     QPalette pal = palette();
     pal.setBrush(QPalette::Window, QBrush(st.theme->generalBackgroundSystem));
     setPalette(pal);
     setAutoFillBackground(true);
-    refreshTimer = startTimer(refreshMs);
     if (net)
         net->send("SERIALNO");
     show();
@@ -107,23 +109,8 @@ screenInfo::screenInfo(QWidget* parent)
 
 std::string screenInfo::getMyMac()
 {
-    int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (s < 0) {
-        perror("getMyMac: socket");
-        return std::string();
-    }
-    ifreq req = {};
-    strnncpy(req.ifr_name, "eth0", IFNAMSIZ - 1);
-    int r = ioctl(s, SIOCGIFHWADDR, &req);
-    ::close(s);
-    if (r < 0) {
-        perror("getMyMac ioctl\n");
-        return std::string();
-    }
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(req.ifr_hwaddr.sa_data);
-    char text[18];
-    snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
-    printf("-- MyMac %s\n", text);
+    std::string text = netIf::get().mac("eth0");
+    printf("-- MyMac %s\n", text.c_str());
     return text;
 }
 
@@ -267,22 +254,6 @@ bool screenInfo::hintRed()
     return cf->boards[2].voltageOk == 0;
 }
 
-bool screenInfo::event(QEvent* e)
-{
-    if (e->type() == QEvent::Show && refreshTimer == -1) {
-        refreshTimer = startTimer(refreshMs);
-    } else if (e->type() == QEvent::Hide && refreshTimer != -1) {
-        killTimer(refreshTimer);
-        refreshTimer = -1;
-    }
-    return zkInput::event(e);
-}
-
-void screenInfo::timerEvent(QTimerEvent*)
-{
-    repaint();
-}
-
 void screenInfo::mousePressEvent(QMouseEvent* e)
 {
     if (mouseHandler(e))
@@ -290,7 +261,7 @@ void screenInfo::mousePressEvent(QMouseEvent* e)
     if (!pageBox.contains(e->position().toPoint()))
         return;
     page = page == 0 ? 1 : 0;
-    repaint();
+    refresh();
 }
 
 void screenInfo::paintEvent(QPaintEvent* e)
@@ -298,10 +269,7 @@ void screenInfo::paintEvent(QPaintEvent* e)
     const versionText v = parseVersion(fieldText(cf->version));
     {
         QPainter p(this);
-        QFont font = QApplication::font();
-        font.setPixelSize(17);
-        font.setWeight(QFont::Normal);
-        p.setFont(font);
+        paintKit::setFont(p, 17);
         p.setPen(plainPen(st.theme->generalText, 1));
         p.setBrush(st.theme->generalBackgroundSystemLite);
 
@@ -312,8 +280,7 @@ void screenInfo::paintEvent(QPaintEvent* e)
         if (page == 1)
             drawVoltagePage(&p);
 
-        font.setPixelSize(14);
-        p.setFont(font);
+        paintKit::setFont(p, 14);
         p.drawText(QRect(660, 200, 120, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                    tr("Tap screen to view more info"));
     }

@@ -62,8 +62,6 @@ public:
     int currentPage() const { return page; }
 
 protected:
-    bool event(QEvent* e) override;
-    void timerEvent(QTimerEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
@@ -74,7 +72,6 @@ private:
     void drawBoardPage(QPainter* p);
     void drawVoltagePage(QPainter* p);
 
-    int refreshTimer = -1;
     std::string macText;
     int page = 0;
 };

@@ -1,28 +1,12 @@
 #include "screens/screenMain.h"
 
+#include "core/guiColors.h"
 #include "widgets/faderSetting.h"
 
-namespace {
-
-const mainScreenBase::look fixedLook = {
-    10,
-    QColor("#d6d7da"), QColor("#4a4b4e"),
-    QColor("#b0e0b0"), QColor("#508030"),
-    QColor("#f04040"), QColor("#400000"),
-    QColor(),
-    QColor("#7080c0"), QColor("#000020"),
-    QColor("#7080c0"), QColor("#000020"),
-    QColor("#7080c0"),
-    QColor("#202020"),
-    QColor(Qt::gray),
-    QColor(Qt::cyan),
-    false,
-};
-
-} // namespace
-
+// The colours of this form never follow the theme file.
 screenMain::screenMain(QWidget* parent)
-    : mainScreenBase(fixedLook, parent), faderPanel(new faderSetting(faderArea))
+    : mainScreenBase(lookFrom(GuiColors::builtIn(), 10, false), parent),
+      faderPanel(new faderSetting(faderArea))
 {
 }
 

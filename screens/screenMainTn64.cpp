@@ -2,12 +2,13 @@
 
 #include "core/guiColors.h"
 #include "core/zk.h"
-#include "core/zkIpc.h"
+#include "core/noticeCatalogue.h"
 #include "core/zkutil.h"
 #include "screens/buildKeyword.h"
+#include "widgets/faderSetting.h"
 #include "widgets/misc.h"
+#include "widgets/paintKit.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
@@ -21,38 +22,10 @@ GuiColors& theme()
     return st.theme ? *st.theme : defaults;
 }
 
-mainScreenBase::look themedLook()
-{
-    GuiColors& t = theme();
-    return {
-        6,
-        t.mainButtonTop, t.mainButtonBottom,
-        t.mainButtonOnTop, t.mainButtonOnBottom,
-        t.mainMuteButtonOnTop, t.mainMuteButtonOnBottom,
-        t.mainButtonText,
-        t.mainFmtButBackgroundTop, t.mainFmtButBackgroundBottom,
-        t.mainRightButBackgroundTop, t.mainRightButBackgroundBottom,
-        t.mainFaderBackground,
-        t.mainStatusArea,
-        t.mainGeneralText,
-        t.mainGeneralTextHilite,
-        true,
-    };
-}
-
-// The application font at a pixel size, normal weight.
-void setFontPx(QPainter* p, int px)
-{
-    QFont f = QApplication::font();
-    f.setWeight(QFont::Normal);
-    f.setPixelSize(px);
-    p->setFont(f);
-}
-
 } // namespace
 
 screenMainTn64::screenMainTn64(QWidget* parent)
-    : mainScreenBase(themedLook(), parent),
+    : mainScreenBase(lookFrom(theme(), 6, true), parent),
       faderRect(new QRect(faderArea)),
       buildType(buildTypeOf(zkBuildKeyword))
 {
@@ -83,17 +56,14 @@ int screenMainTn64::buildTypeOf(const char* tag)
 
 void screenMainTn64::knobEvent(int delta)
 {
-    const int old = cf->fader;
-    if (old > 100)
-        return;
-    if (delta > 0 && cf->muted && ipc)
-        ipc->send("_MUTED 0");
-    const int v = int(std::clamp<int64_t>(int64_t(old) + delta, 0, 100));
-    if (v != cf->fader) {
-        cf->fader = v;
-        if (ipc)
-            ipc->send("^FADER");
-    }
+    // The same fader steps as the other form.
+    faderSetting::turn(delta);
+}
+
+// The build label is drawn in the static layer too.
+QByteArray screenMainTn64::staticKey() const
+{
+    return mainScreenBase::staticKey() + QByteArray::number(buildType);
 }
 
 bool screenMainTn64::roomCorrectionShown() const
@@ -105,11 +75,11 @@ void screenMainTn64::drawFader(QPainter* p)
 {
     const QRect& r = *faderRect;
     const int w = r.width(), h = r.height();
-    p->setBrush(QColor("#080808"));
+    p->setBrush(paintKit::mainBackground());
     p->setPen(Qt::NoPen);
     p->drawRoundedRect(QRectF(r.left() + 5, r.top() + 5, w - 10, h - 10), 8, 8);
     p->setPen(QPen(theme().mainFaderText, 1));
-    setFontPx(p, 20);
+    paintKit::setFont(*p, 20);
     p->drawText(centeredRect(r.left() + w / 2, r.bottom() - 29, w, 30), 0x84, trText("Fader"));
     const int v = cf->fader;
     if (v > 100)
@@ -133,7 +103,7 @@ void screenMainTn64::drawBuildLabel(QPainter* p)
                                           "Dev Build"};
     if (buildType <= release || buildType > development)
         return;
-    setFontPx(p, 16);
+    paintKit::setFont(*p, 16);
     p->setPen(QPen(theme().mainGeneralTextHilite, 0));
     p->drawText(550, 400, labels[buildType]);
 }
@@ -142,14 +112,14 @@ void screenMainTn64::hdmiStatus(QPainter* p)
 {
     if (cf->hdmiSync != 1)
         return;
-    setFontPx(p, 14);
+    paintKit::setFont(*p, 14);
     p->setPen(QPen(theme().mainGeneralTextHilite, 1));
     const QString format =
         QString("%1  %2Hz")
             .arg(ZkUtil::hdmiCommonFormat(cf->hdmiHActive, cf->hdmiVActive, cf->hdmiInterlaced))
             .arg(cf->hdmiRefresh);
     p->drawText(QRect(QPoint(638, 389), QPoint(799, 403)), 0x84, format);
-    setFontPx(p, 10);
+    paintKit::setFont(*p, 10);
     const char* prot = "";
     switch (cf->hdmiCopyProt) {
     case 1: prot = "HDCP"; break;

@@ -29,4 +29,5 @@ protected:
     void drawBuildLabel(QPainter* p) override;
     void drawLastItems(QPainter* p) override { hdmiStatus(p); }
     const char* trContext() const override { return "screenMainTn64"; }
+    QByteArray staticKey() const override;
 };

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Short fuzz runs under libFuzzer with AddressSanitizer and UBSan: the
-# engine link's inbound side (frame assembly and command dispatch), then the
-# automation file reader (FUZZ_AUT_SECONDS, default 30).
+# engine link's inbound side (frame assembly and command dispatch), then
+# shorter runs on the colour file, the version text, the trace masking and
+# the automation file reader (FUZZ_AUT_SECONDS, default 30).
 # Fails on a crash, a hang or a sanitizer report. FUZZ_SECONDS sets the
-# length of the run (default 60).
+# length of the link's run (default 60), FUZZ_SHORT_SECONDS that of each
+# other run (default 20).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-60}
+short=${FUZZ_SHORT_SECONDS:-20}
 
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_engineLink fuzz_autXml
+cmake --build "$build" -j"$(nproc)" --target fuzz_engineLink fuzz_guiColors fuzz_versionText fuzz_traceMask fuzz_autXml
 
 corpus="$build/corpus"
 rm -rf "$corpus"
@@ -32,6 +35,20 @@ cd "$build"
     -dict="$root/fuzz/engineLink.dict" -print_final_stats=1 "$corpus" 2>&1 | tail -25
 status=${PIPESTATUS[0]}
 [ "$status" -eq 0 ] || exit "$status"
+
+# Seeds of the short runs.
+mkdir -p corpus-colors corpus-version corpus-trace
+printf 'color main.buttonTop 10,20,30\ncolor vu.peak 4294967296,0,0\r\n' >corpus-colors/seed
+printf 'ZK  1.2.3\nVER_DATE 2026-01-01\n' >corpus-version/seed
+printf '\003\010s3cret wget -q x' >corpus-trace/seed
+for run in "fuzz_guiColors corpus-colors" "fuzz_versionText corpus-version" "fuzz_traceMask corpus-trace"; do
+    set -- $run
+    echo "== $1"
+    "./$1" -max_total_time="$short" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+        -print_final_stats=1 "$2" 2>&1 | tail -8
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq 0 ] || exit "$status"
+done
 
 autCorpus="$build/corpus-aut"
 rm -rf "$autCorpus"

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-qpa-plugins libxml2-dev libftp-dev
+    qt6-base-dev qt6-qpa-plugins libxml2-dev libftp-dev libcrypt-dev
     libgtest-dev clang libclang-rt-14-dev
     ttf-bitstream-vera fontconfig
     iproute2 util-linux socat

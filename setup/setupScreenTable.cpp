@@ -7,9 +7,16 @@
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "screens/screenInfo.h"
+#include "setup/setupAssign.h"
+#include "setup/setupAudio.h"
+#include "setup/setupEditEq.h"
+#include "setup/setupEditFmt.h"
+#include "setup/setupEditProf.h"
+#include "setup/setupEqSet.h"
 #include "setup/setupFlat.h"
 #include "setup/setupFormatOpt.h"
 #include "setup/setupPlaceholder.h"
+#include "setup/setupProfile.h"
 #include "setup/setupDCOpt.h"
 #include "setup/setupExtSurr.h"
 #include "setup/setupMatrix.h"
@@ -55,7 +62,7 @@ const setupScreenRow table[] = {
     {24, "setupAes67Streams", nullptr, false},
     {25, "setupAes67Upd", nullptr, true},
     {26, "setupEq", nullptr, false},
-    {27, "setupAudio", nullptr, true},
+    {27, "setupAudio", []() -> zkInput* { return new setupAudio; }, true},
     {28, "setupPm", nullptr, false},
     {29, "setupCh", nullptr, false},
     {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
@@ -65,14 +72,14 @@ const setupScreenRow table[] = {
     {34, "setupPw", nullptr, false},
     {35, "setupXv", nullptr, false},
     {36, "screenInfo", makeInfo, false},
-    {37, "setupEditFmt", nullptr, true},
-    {38, "setupProfile", nullptr, true},
-    {39, "setupEditProf", nullptr, true},
-    {40, "setupEqSet", nullptr, true},
-    {41, "setupEditEq", nullptr, true},
+    {37, "setupEditFmt", []() -> zkInput* { return new setupEditFmt; }, true},
+    {38, "setupProfile", []() -> zkInput* { return new setupProfile; }, true},
+    {39, "setupEditProf", []() -> zkInput* { return new setupEditProf; }, true},
+    {40, "setupEqSet", []() -> zkInput* { return new setupEqSet; }, true},
+    {41, "setupEditEq", []() -> zkInput* { return new setupEditEq; }, true},
     {42, "setupFormatOpt", []() -> zkInput* { return new setupFormatOpt; }, true},
     {43, "setupUsb", nullptr, true},
-    {44, "setupAssign", nullptr, false},
+    {44, "setupAssign", []() -> zkInput* { return new setupAssign; }, false},
     {45, "setupEqCopy", nullptr, true},
     {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
     {47, "setupLog", nullptr, false},

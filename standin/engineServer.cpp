@@ -32,6 +32,8 @@ constexpr size_t maxConnections = 16;
 constexpr size_t maxBacklog = 1 << 20;    // unsent bytes before a peer is dropped
 constexpr int queuePollMs = 5;
 constexpr int rtaPeriodMs = 100;
+constexpr size_t floodBytes = 64 * 1024;    // bytes of a flood put out at a time
+constexpr int64_t heldDue = INT64_MAX;  // a held answer has no due time
 
 volatile sig_atomic_t stopRequested = 0;
 
@@ -173,9 +175,10 @@ void engineServer::loop()
         fds.push_back({listenFd, POLLIN, 0});
         fds.push_back({stdinOpen ? 0 : -1, POLLIN, 0});
         for (connection& c : conns)
-            fds.push_back({c.fd, short(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+            fds.push_back({c.fd, short(POLLIN | (c.out.empty() && c.later.empty() ? 0 : POLLOUT)), 0});
         int n = poll(fds.data(), fds.size(), queuePollMs);
-        drainQueue();
+        if (!away && draining)
+            drainQueue();
         if (n > 0) {
             if (fds[0].revents & POLLIN)
                 acceptClient();
@@ -270,7 +273,13 @@ void engineServer::readClient(connection& c)
 
 void engineServer::flushClient(connection& c)
 {
-    while (!c.out.empty()) {
+    while (!c.out.empty() || !c.later.empty()) {
+        while (c.out.size() < floodBytes && !c.later.empty()) {
+            auto& next = c.later.front();
+            c.out += next.first;
+            if (--next.second == 0)
+                c.later.pop_front();
+        }
         ssize_t n = send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno != EAGAIN && errno != EINTR)
@@ -287,6 +296,7 @@ void engineServer::closeClient(connection& c)
         close(c.fd);
     c.fd = -1;
     c.stage = 0;
+    c.later.clear();
 }
 
 void engineServer::refuse(connection& c, const std::string& why)
@@ -370,6 +380,8 @@ void engineServer::onQueueText(const std::string& text)
             configChanged();
     } else if (text == "^PROFILE" || text == "^EQSET") {
         configChanged();
+    } else if (tables->setCommand(text)) {
+        // kept in the block; the panel shows it at its next refresh
     } else if (text == "^FADER") {
         unit->keepFader();
     } else if (text == "^CHANNAMES") {
@@ -397,11 +409,10 @@ std::string engineServer::replyTarget(const std::string& text) const
 void engineServer::request(const std::string& text, uint64_t connId)
 {
     auto it = delays.find(replyTarget(text));
-    if (it == delays.end()) {
+    if (it == delays.end())
         answerNow(text, connId);
-    } else if (it->second >= 0) {
-        pending.push_back({engineLog::nowMs() + it->second, text, connId});
-    }
+    else
+        pending.push_back({it->second >= 0 ? engineLog::nowMs() + it->second : heldDue, text, connId});
 }
 
 void engineServer::answerNow(const std::string& text, uint64_t connId)
@@ -478,7 +489,10 @@ void engineServer::sendTo(connection& c, const std::string& frame)
 {
     if (c.fd < 0)
         return;
-    c.out += frame;
+    if (c.later.empty())
+        c.out += frame;
+    else
+        c.later.emplace_back(frame, 1);
     flushClient(c);
     if (c.fd >= 0 && c.out.size() > maxBacklog) {
         printf("standin: port %d does not read, closing\n", c.port);
@@ -511,6 +525,50 @@ void engineServer::runTimers()
         unit->stepRta();
         broadcast(frameCodec::encodeRta(cf->rtaBands, 31), true);
     }
+}
+
+// "answer X": the answers held for X go out now, in the order asked.
+void engineServer::releaseHeld(const std::string& target)
+{
+    int64_t now = engineLog::nowMs();
+    for (pendingAnswer& p : pending)
+        if (p.due == heldDue && replyTarget(p.request) == target)
+            p.due = now;
+}
+
+// As if the engine were killed: every link drops, nobody listens and the
+// notice queue is no longer read. The shared block stays.
+void engineServer::goAway()
+{
+    if (away)
+        return;
+    for (connection& c : conns)
+        closeClient(c);
+    if (listenFd >= 0)
+        close(listenFd);
+    listenFd = -1;
+    away = true;
+    printf("standin: stopped\n");
+    fflush(stdout);
+}
+
+// As if the engine were started again: it listens and reads the queue.
+void engineServer::comeBack()
+{
+    if (!away)
+        return;
+    if (!listenTcp())
+        return;
+    away = false;
+    printf("standin: started\n");
+    fflush(stdout);
+}
+
+// The queue is removed, with what it holds, and made again.
+bool engineServer::replaceQueue()
+{
+    msgctl(queueId, IPC_RMID, nullptr);
+    return openQueue();
 }
 
 void engineServer::readStdin()
@@ -561,7 +619,32 @@ bool engineServer::control(const std::string& line, std::string* why)
     } else if (cmd == "delay" && parseInt(afterFirstWord(arg), 10, &v) && v >= 0) {
         delays[firstWord(arg)] = int(std::min(v, 600000L));
     } else if (cmd == "answer" && !arg.empty()) {
+        releaseHeld(arg);
         delays.erase(arg);
+    } else if (cmd == "flood" && parseInt(firstWord(arg), 10, &v) && v > 0 && v <= 10000000) {
+        std::string frame = frameCodec::encodeText(afterFirstWord(arg));
+        for (connection& c : conns) {
+            if (c.stage != 2)
+                continue;
+            c.later.emplace_back(frame, v);
+            flushClient(c);
+        }
+    } else if (cmd == "stop" && arg.empty()) {
+        goAway();
+    } else if (cmd == "start" && arg.empty()) {
+        comeBack();
+    } else if (cmd == "drain" && (arg == "0" || arg == "1")) {
+        draining = arg == "1";
+    } else if (cmd == "qbytes" && parseInt(arg, 10, &v) && v > 0) {
+        msqid_ds ds;
+        if (msgctl(queueId, IPC_STAT, &ds) != 0)
+            return *why = strerror(errno), false;
+        ds.msg_qbytes = msglen_t(v);
+        if (msgctl(queueId, IPC_SET, &ds) != 0)
+            return *why = strerror(errno), false;
+    } else if (cmd == "requeue" && arg.empty()) {
+        if (!replaceQueue())
+            return *why = "no queue could be made", false;
     } else if ((cmd == "ready" || cmd == "power") && (arg == "0" || arg == "1")) {
         (cmd == "ready" ? cf->mgrRdy : cf->power) = arg == "1";
     } else if (cmd == "set") {
@@ -577,6 +660,9 @@ bool engineServer::control(const std::string& line, std::string* why)
             return *why = "expected a source and a name", false;
         newFormat(cf, int(v), afterFirstWord(arg));
         configChanged();
+    } else if (cmd == "fmtpopup" && (arg == "0" || arg == "1")) {
+        cf->enableFmtPopup = arg == "1";
+        configChanged();
     } else if (cmd == "autbutton") {
         if (!setButtonTable(arg))
             return *why = "expected names|macros|labels, a slot 0..31 and a text", false;
@@ -586,9 +672,6 @@ bool engineServer::control(const std::string& line, std::string* why)
             return *why = "expected a hexadecimal input word", false;
         autIn = uint32_t(v);
         autInScripted = true;
-    } else if (cmd == "fmtpopup" && (arg == "0" || arg == "1")) {
-        cf->enableFmtPopup = arg == "1";
-        configChanged();
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {

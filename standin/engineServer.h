@@ -11,6 +11,7 @@
 #include "unitModel.h"
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <set>
@@ -47,6 +48,9 @@ private:
         uint64_t id = 0;
         frameCodec codec;
         std::string out;
+        // Frames waiting behind a flood, each with its count, put out as the
+        // peer reads.
+        std::deque<std::pair<std::string, long>> later;
     };
     struct pendingAnswer {
         int64_t due;
@@ -81,6 +85,10 @@ private:
     void readStdin();
     bool control(const std::string& line, std::string* why);
     void runTimers();
+    void goAway();
+    void comeBack();
+    bool replaceQueue();
+    void releaseHeld(const std::string& target);
     std::string replyTarget(const std::string& text) const;
 
     serverOptions opt;
@@ -108,6 +116,8 @@ private:
     automationStore automation;
     std::set<std::string> followed;         // notices answered with CONFIGCHANGED
     bool quit = false;
+    bool away = false;          // "stop": no link, no queue reading until "start"
+    bool draining = true;       // "drain 0" leaves the notices in the queue
 };
 
 } // namespace standin

@@ -6,13 +6,8 @@
 // The token of the TCP link comes from the file named by ZK47_AUTH_FILE
 // (default /rwm/zk47.auth); the unit's setup and operator passwords from
 // ZK47_SETUP_PASSWORD and ZK47_OP_PASSWORD ("-", none, when unset).
-// Scripting lines on standard input: send, send0, raw, rta, close, hold,
-// delay, answer, ready, power, fmtpopup 0|1 (the "<More>" format button),
-// quit; "set <field> <value>" (a unit setting), "changed" (CONFIGCHANGED
-// now), "follow <notice>" (CONFIGCHANGED after each such notice from the
-// panel), "newformat <source> <name>" (a format change), "autbutton
-// names|macros|labels <slot> [text]" (an old button table entry or a
-// manual screen caption) and "autin <hex>" (the input word AUTIN reports).
+// Scripting lines on standard input: one command a line, as listed in
+// engineServer::control (send, raw, rta, set, changed, quit and others).
 #include "engineServer.h"
 
 #include <csignal>

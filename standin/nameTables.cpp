@@ -105,7 +105,7 @@ nameTables::result nameTables::apply(const std::string& verb, const std::string&
         if (verb == p + "DEL")
             return remove(f, args, why);
     }
-    if (verb == "PROFILENAMES")
+    if (verb == "PROFILENAMES" || verb == "^FORMATWRITEBACK")
         return applied;
     return notMine;
 }
@@ -194,6 +194,32 @@ nameTables::result nameTables::remove(const family& f, const std::string& name, 
         renameFormatRefs(name, "");
     }
     return applied;
+}
+
+bool nameTables::setCommand(const std::string& text)
+{
+    static const std::string startup = "_STARTUPFMT ", buttons = "_FMTBUTTONS ";
+    if (text.rfind(startup, 0) == 0) {
+        put(cf->startupFmt, text.substr(startup.size()));
+        return true;
+    }
+    if (text.rfind(buttons, 0) != 0)
+        return false;
+    // Ten slots, each closed by a comma; anything else is refused whole.
+    std::string names[10];
+    size_t at = buttons.size();
+    for (std::string& n : names) {
+        size_t comma = text.find(',', at);
+        if (comma == std::string::npos)
+            return false;
+        n = text.substr(at, comma - at);
+        at = comma + 1;
+    }
+    if (at != text.size())
+        return false;
+    for (int i = 0; i < 10; ++i)
+        put(cf->fmtButtons[i], names[i]);
+    return true;
 }
 
 // Format buttons and the start-up format name a format: they follow a

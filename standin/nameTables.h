@@ -22,6 +22,11 @@ public:
     // source of the new format. False when the name is not in the table.
     bool formatSelected();
 
+    // The set commands of the format screens, kept in the block:
+    // "_STARTUPFMT <name>" and "_FMTBUTTONS <ten names, each ending in ,>".
+    // False when the text is neither (or is malformed).
+    bool setCommand(const std::string& text);
+
     // Source of a format by its table slot (set when the unit is filled).
     void setSource(int slot, int source);
 

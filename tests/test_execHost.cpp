@@ -195,24 +195,61 @@ TEST_F(CmdQueue, DaemonRunsLinesAndAnswersStatus)
     EXPECT_EQ(name, "execHost");
 }
 
-TEST_F(CmdQueue, LongLinesCutAt2047)
+TEST_F(CmdQueue, LinesLongerThan2047AreRefusedUnrun)
 {
     startDaemon("ab");
     client.cmdInit("ab");
     const std::string head = ">/tmp/line echo ";
     struct {
         size_t length;
-        size_t echoed;
-    } const cases[] = {{2046, 2046 - 16}, {2047, 2047 - 16}, {3000, 2047 - 16}};
+        int status;
+    } const cases[] = {{2046, 0}, {2047, 0}, {2048, -1}, {5000, -1}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        unlink("/tmp/line");
         std::string line = head + std::string(c.length - head.size(), 'x');
-        ASSERT_EQ(client.cmdExec(line.c_str()), 0) << c.length;
-        EXPECT_EQ(readFile("/tmp/line"), std::string(c.echoed, 'x') + "\n") << c.length;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(client.cmdExec(line.c_str()), c.status);
+        std::string out = testing::internal::GetCapturedStdout();
+        if (c.status == 0) {
+            EXPECT_EQ(readFile("/tmp/line"), std::string(c.length - head.size(), 'x') + "\n");
+        } else {
+            EXPECT_NE(out.find("cmdExec refused: line longer than 2047 characters"), std::string::npos) << out;
+            EXPECT_EQ(access("/tmp/line", F_OK), -1) << "a cut line ran";
+        }
     }
+    // Nothing of the refused lines reached the daemon: the next answer is
+    // the next line's.
+    EXPECT_EQ(client.cmdExec("exit 2"), 512);
+}
+
+TEST_F(CmdQueue, RequestWithoutItsNulIsRefusedUnrun)
+{
+    client.cmdInit("ab");
+    startDaemon("ab");
+    for (size_t size : {size_t(5), sizeof(ipcMsg::mtext)}) {
+        SCOPED_TRACE(size);
+        ipcMsg m;
+        m.mtype = ZkUtil::cmdRequestType;
+        memset(m.mtext, ' ', sizeof m.mtext);
+        memcpy(m.mtext, "touch /tmp/cut", 14);
+        ASSERT_EQ(msgsnd(client.cmdSend, &m, size < 14 ? size : sizeof m.mtext, 0), 0);
+        ipcMsg answer;
+        ASSERT_EQ(msgrcv(client.cmdResp, &answer, sizeof answer.mtext, 0, 0), 4);
+        int status;
+        memcpy(&status, answer.mtext, sizeof status);
+        EXPECT_EQ(status, -1);
+    }
+    EXPECT_EQ(client.cmdExec("exit 4"), 1024);
+    EXPECT_TRUE(daemon->waitLine("refused: no terminating NUL", 5000)) << daemon->output();
+    EXPECT_EQ(access("/tmp/cut", F_OK), -1);
 }
 
 TEST_F(CmdQueue, DaemonStartedAfterTheRequest)
 {
+#ifdef ZK_TARGET_EMULATED
+    GTEST_SKIP() << "cmdStart's fexecve of a target program needs binfmt_misc";
+#endif
     client.cmdInit("late");
     auto status = std::async(std::launch::async, [this] { return client.cmdExec("exit 5"); });
     waitForMessages(client.cmdSend, 1);

@@ -3,6 +3,7 @@
 #include "sandboxTest.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,6 +34,59 @@ void PrintTo(const themeCase& c, std::ostream* os)
 {
     *os << c.name;
 }
+
+// Every key of the colour file and its member.
+struct keyed {
+    const char* key;
+    member m;
+};
+const keyed allKeys[] = {
+    {"main.buttonTop", &GuiColors::mainButtonTop},
+    {"main.buttonBottom", &GuiColors::mainButtonBottom},
+    {"main.faderText", &GuiColors::mainFaderText},
+    {"main.faderValueText", &GuiColors::mainFaderValueText},
+    {"main.fmtButBackgroundTop", &GuiColors::mainFmtButBackgroundTop},
+    {"main.fmtButBackgroundBottom", &GuiColors::mainFmtButBackgroundBottom},
+    {"main.rightButBackgroundTop", &GuiColors::mainRightButBackgroundTop},
+    {"main.rightButBackgroundTop", &GuiColors::mainRightButBackgroundBottom},
+    {"main.faderBackground", &GuiColors::mainFaderBackground},
+    {"main.buttonOnTop", &GuiColors::mainButtonOnTop},
+    {"main.buttonOnBottom", &GuiColors::mainButtonOnBottom},
+    {"main.muteButtonOnTop", &GuiColors::mainMuteButtonOnTop},
+    {"main.muteButtonOnBottom", &GuiColors::mainMuteButtonOnBottom},
+    {"main.buttonText", &GuiColors::mainButtonText},
+    {"main.generalText", &GuiColors::mainGeneralText},
+    {"main.generalTextHilite", &GuiColors::mainGeneralTextHilite},
+    {"main.statusArea", &GuiColors::mainStatusArea},
+    {"vu.gridDark", &GuiColors::vuGridDark},
+    {"vu.gridLight", &GuiColors::vuGridLight},
+    {"vu.peak", &GuiColors::vuPeak},
+    {"vu.clip", &GuiColors::vuClip},
+    {"vu.barLo", &GuiColors::vuBarLo},
+    {"vu.barMid", &GuiColors::vuBarMid},
+    {"vu.barHi", &GuiColors::vuBarHi},
+    {"vu.generalText", &GuiColors::vuGeneralText},
+    {"vu.generalTextHilite", &GuiColors::vuGeneralTextHilite},
+    {"general.text", &GuiColors::generalText},
+    {"general.textHilite", &GuiColors::generalTextHilite},
+    {"general.background", &GuiColors::generalBackground},
+    {"general.backgroundLite", &GuiColors::generalBackgroundLite},
+    {"general.backgroundSystem", &GuiColors::generalBackgroundSystem},
+    {"general.backgroundSystemLite", &GuiColors::generalBackgroundSystemLite},
+    {"general.backgroundFormats", &GuiColors::generalBackgroundFormats},
+    {"general.backgroundFormatsLite", &GuiColors::generalBackgroundFormatsLite},
+    {"general.backgroundEqs", &GuiColors::generalBackgroundEqs},
+    {"general.backgroundEqsLite", &GuiColors::generalBackgroundEqsLite},
+    {"general.backgroundProfiles", &GuiColors::generalBackgroundProfiles},
+    {"general.backgroundProfilesLite", &GuiColors::generalBackgroundProfilesLite},
+    {"general.backgroundAut", &GuiColors::generalBackgroundAut},
+    {"general.backgroundRta", &GuiColors::generalBackgroundRta},
+    {"general.line", &GuiColors::generalLine},
+    {"general.light", &GuiColors::generalLight},
+    {"general.outline", &GuiColors::generalOutline},
+    {"general.alertBox", &GuiColors::generalAlertBox},
+    {"general.alertText", &GuiColors::generalAlertText},
+};
 
 const std::string longKey(64, 'k');
 
@@ -92,7 +146,10 @@ const themeCase themeCases[] = {
        "# color vu.gridDark 1,2,3\n"
        "\n\n"
        "just junk !@#$%^&*()\n"
-       "color vu.gridLight x,y,z\n"}},
+       "color vu.gridLight x,y,z\n"
+       "color main.buttonTop 4294967296,0,0\n"
+       "color main.buttonTop 0,0,-4294967296\n"
+       "color main.statusArea 0,99999999999999999999999,0\n"}},
      nullptr,
      {{&GuiColors::mainButtonTop, 0xd6d7da}, {&GuiColors::mainButtonBottom, 0x4a4b4e},
       {&GuiColors::mainFaderText, 0xffff00}, {&GuiColors::mainFaderValueText, 0x00ffff},
@@ -157,65 +214,14 @@ INSTANTIATE_TEST_SUITE_P(Table, GuiColorsFile, testing::ValuesIn(themeCases),
 TEST_F(GuiColorsFile, EveryKeyReachesItsMember)
 {
     REQUIRE_SANDBOX();
-    struct keyed {
-        const char* key;
-        member m;
-    };
-    const keyed all[] = {
-        {"main.buttonTop", &GuiColors::mainButtonTop},
-        {"main.buttonBottom", &GuiColors::mainButtonBottom},
-        {"main.faderText", &GuiColors::mainFaderText},
-        {"main.faderValueText", &GuiColors::mainFaderValueText},
-        {"main.fmtButBackgroundTop", &GuiColors::mainFmtButBackgroundTop},
-        {"main.fmtButBackgroundBottom", &GuiColors::mainFmtButBackgroundBottom},
-        {"main.rightButBackgroundTop", &GuiColors::mainRightButBackgroundTop},
-        {"main.rightButBackgroundTop", &GuiColors::mainRightButBackgroundBottom},
-        {"main.faderBackground", &GuiColors::mainFaderBackground},
-        {"main.buttonOnTop", &GuiColors::mainButtonOnTop},
-        {"main.buttonOnBottom", &GuiColors::mainButtonOnBottom},
-        {"main.muteButtonOnTop", &GuiColors::mainMuteButtonOnTop},
-        {"main.muteButtonOnBottom", &GuiColors::mainMuteButtonOnBottom},
-        {"main.buttonText", &GuiColors::mainButtonText},
-        {"main.generalText", &GuiColors::mainGeneralText},
-        {"main.generalTextHilite", &GuiColors::mainGeneralTextHilite},
-        {"main.statusArea", &GuiColors::mainStatusArea},
-        {"vu.gridDark", &GuiColors::vuGridDark},
-        {"vu.gridLight", &GuiColors::vuGridLight},
-        {"vu.peak", &GuiColors::vuPeak},
-        {"vu.clip", &GuiColors::vuClip},
-        {"vu.barLo", &GuiColors::vuBarLo},
-        {"vu.barMid", &GuiColors::vuBarMid},
-        {"vu.barHi", &GuiColors::vuBarHi},
-        {"vu.generalText", &GuiColors::vuGeneralText},
-        {"vu.generalTextHilite", &GuiColors::vuGeneralTextHilite},
-        {"general.text", &GuiColors::generalText},
-        {"general.textHilite", &GuiColors::generalTextHilite},
-        {"general.background", &GuiColors::generalBackground},
-        {"general.backgroundLite", &GuiColors::generalBackgroundLite},
-        {"general.backgroundSystem", &GuiColors::generalBackgroundSystem},
-        {"general.backgroundSystemLite", &GuiColors::generalBackgroundSystemLite},
-        {"general.backgroundFormats", &GuiColors::generalBackgroundFormats},
-        {"general.backgroundFormatsLite", &GuiColors::generalBackgroundFormatsLite},
-        {"general.backgroundEqs", &GuiColors::generalBackgroundEqs},
-        {"general.backgroundEqsLite", &GuiColors::generalBackgroundEqsLite},
-        {"general.backgroundProfiles", &GuiColors::generalBackgroundProfiles},
-        {"general.backgroundProfilesLite", &GuiColors::generalBackgroundProfilesLite},
-        {"general.backgroundAut", &GuiColors::generalBackgroundAut},
-        {"general.backgroundRta", &GuiColors::generalBackgroundRta},
-        {"general.line", &GuiColors::generalLine},
-        {"general.light", &GuiColors::generalLight},
-        {"general.outline", &GuiColors::generalOutline},
-        {"general.alertBox", &GuiColors::generalAlertBox},
-        {"general.alertText", &GuiColors::generalAlertText},
-    };
     std::string text;
-    for (size_t i = 0; i < std::size(all); ++i)
-        text += "color " + std::string(all[i].key) + " " + std::to_string(i) + ",1,2\n";
+    for (size_t i = 0; i < std::size(allKeys); ++i)
+        text += "color " + std::string(allKeys[i].key) + " " + std::to_string(i) + ",1,2\n";
     write({"/rwm/guicolors.txt", text});
     GuiColors theme;
-    for (size_t i = 0; i < std::size(all); ++i) {
-        int want = all[i].m == &GuiColors::mainRightButBackgroundTop ? int(i) + 1 : int(i);
-        EXPECT_EQ(theme.*all[i].m, QColor(want, 1, 2)) << all[i].key;
+    for (size_t i = 0; i < std::size(allKeys); ++i) {
+        int want = allKeys[i].m == &GuiColors::mainRightButBackgroundTop ? int(i) + 1 : int(i);
+        EXPECT_EQ(theme.*allKeys[i].m, QColor(want, 1, 2)) << allKeys[i].key;
     }
 }
 
@@ -230,4 +236,26 @@ TEST(GuiColors, LineAndFileResults)
     ASSERT_EQ(theme.entries.size(), 1u);
     EXPECT_EQ(theme.entries.front().name, "vu.peak");
     EXPECT_EQ(theme.readConfig("/nonexistent/guicolors.txt"), -1);
+}
+
+// The theme file that the install puts in each model's folder keeps the
+// built-in colours, every one of them.
+TEST_F(GuiColorsFile, InstalledThemeFileKeepsTheBuiltInColours)
+{
+    REQUIRE_SANDBOX();
+    const std::string shipped = std::string(ZK_BINARY_DIR) + "/theme/guicolors.txt";
+    FILE* in = fopen(shipped.c_str(), "r");
+    ASSERT_TRUE(in) << shipped;
+    std::string text;
+    char buf[512];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, in)) > 0;)
+        text.append(buf, n);
+    fclose(in);
+    EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 40);
+    GuiColors builtIn;
+    write({"/rwm/guicolors.txt", text});
+    GuiColors fromFile;
+    EXPECT_FALSE(fromFile.entries.empty());
+    for (const keyed& k : allKeys)
+        EXPECT_EQ(fromFile.*k.m, builtIn.*k.m) << k.key;
 }

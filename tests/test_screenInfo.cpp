@@ -8,6 +8,7 @@
 #include "pixelCount.h"
 #include "sandboxTest.h"
 #include "screens/screenInfo.h"
+#include "core/platform/netIf.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -96,6 +97,22 @@ struct Info : testing::Test {
 };
 
 } // namespace
+
+TEST(InfoMac, AskedOfTheNetworkLayerForEth0)
+{
+    struct fakeIf : netIf {
+        std::string asked;
+        std::string mac(const char* ifName) override
+        {
+            asked = ifName;
+            return "00:1B:2C:3D:4E:5F";
+        }
+    } eth;
+    netIf::use(&eth);
+    EXPECT_EQ(screenInfo::getMyMac(), "00:1B:2C:3D:4E:5F");
+    EXPECT_EQ(eth.asked, "eth0");
+    netIf::use(nullptr);
+}
 
 TEST(InfoVersion, PartsFoundAndMissing)
 {

@@ -471,25 +471,54 @@ TEST_F(servicePasswordFile, storedHashedAndChecked)
     EXPECT_FALSE(servicePassword::matches(servicePw));
 }
 
+TEST_F(servicePasswordFile, yescryptRecordOfTheSystemsPasswordFile)
+{
+    ASSERT_EQ(servicePassword::set(servicePw), 0);
+    const std::string line = content();
+    EXPECT_EQ(line.rfind("$y$", 0), 0u) << line;
+    EXPECT_EQ(line.back(), '\n');
+    EXPECT_EQ(servicePassword::state(), servicePassword::recordState::valid);
+    // Another yescrypt user (the system's own password file) reads the
+    // same record: its own crypt of the password under it is the record.
+    const std::string record = line.substr(0, line.size() - 1);
+    EXPECT_EQ(servicePassword::record(servicePw, record), record);
+    EXPECT_NE(servicePassword::record("Svc-1235", record), record);
+    // No temporary file is left beside the record.
+    EXPECT_FALSE(std::ifstream(servicePassword::path + ".new").good());
+}
+
 TEST_F(servicePasswordFile, refusedPasswordsAndDamagedRecords)
 {
     for (const char* bad : {"", "short", "ninechars", "has space", "tab\there"})
         EXPECT_EQ(servicePassword::set(bad), -1) << bad;
     EXPECT_FALSE(servicePassword::configured());
-    std::string good = servicePassword::record(servicePw, "salt", 10);
-    const std::string damaged[] = {
-        "",
-        "plain-password",
-        "sha1$10$73616c74$" + good.substr(good.rfind('$') + 1),
-        "pbkdf2-sha256$0$73616c74$" + good.substr(good.rfind('$') + 1),
-        "pbkdf2-sha256$99999999$73616c74$" + good.substr(good.rfind('$') + 1),
-        "pbkdf2-sha256$10$zz$" + good.substr(good.rfind('$') + 1),
-        good.substr(0, good.size() - 2),
+    EXPECT_EQ(servicePassword::record(servicePw, "$1$salt$"), "") << "only yescrypt";
+    EXPECT_EQ(servicePassword::record("", servicePassword::freshSetting()), "");
+    const std::string good = servicePassword::record(servicePw, servicePassword::freshSetting());
+    ASSERT_EQ(good.rfind("$y$", 0), 0u);
+    using rs = servicePassword::recordState;
+    const struct {
+        std::string text;
+        rs state;
+    } records[] = {
+        {"", rs::none},
+        {"plain-password", rs::damaged},
+        {"$6$salt$" + good.substr(good.rfind('$') + 1), rs::damaged},
+        {good.substr(0, good.rfind('$') + 1), rs::damaged},
+        {good.substr(0, good.size() - 2) + "!!", rs::damaged},
+        {good + "$", rs::damaged},
+        {"$y$" + std::string(600, 'a') + "$b$c", rs::damaged},
+        // A record in the PBKDF2 form of the first releases: refused, never
+        // taken for a match.
+        {"pbkdf2-sha256$10$73616c74$"
+         "2c4ef2e0bb4a6a9ebfe2bad4b91ad5b8ab2e3c00f9d1b2b4e4fb6c4a8a0e7f11",
+         rs::oldScheme},
     };
-    for (const std::string& d : damaged) {
-        std::ofstream(servicePassword::path) << d << "\n";
-        EXPECT_FALSE(servicePassword::configured()) << d;
-        EXPECT_FALSE(servicePassword::matches(servicePw)) << d;
+    for (const auto& r : records) {
+        std::ofstream(servicePassword::path) << r.text << "\n";
+        EXPECT_EQ(servicePassword::state(), r.state) << r.text;
+        EXPECT_FALSE(servicePassword::configured()) << r.text;
+        EXPECT_FALSE(servicePassword::matches(servicePw)) << r.text;
     }
     std::ofstream(servicePassword::path) << good << "\n";
     EXPECT_TRUE(servicePassword::matches(servicePw));

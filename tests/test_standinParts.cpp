@@ -318,3 +318,30 @@ TEST_F(StandinNames, AFullTableTakesNoMore)
     EXPECT_EQ(apply("FORMATADD Analog,One more"), nameTables::refused);
     EXPECT_EQ(why, "table full");
 }
+
+TEST_F(StandinNames, KeepsTheSetCommandsOfTheFormatScreens)
+{
+    struct setCase {
+        const char* text;
+        bool taken;
+        const char* startup;
+        const char* slot0;
+        const char* slot9;
+    } const cases[] = {
+        {"_STARTUPFMT Last Format", true, "Last Format", "DCP 5.1", "Analog"},
+        {"_FMTBUTTONS A,,C,,,,,,,J,", true, "Last Format", "A", "J"},
+        {"_FMTBUTTONS ,,,,,,,,,,", true, "Last Format", "", ""},
+        {"_FMTBUTTONS A,B,", false, "Last Format", "", ""},          // not ten slots: kept as it was
+        {"_FMTBUTTONS A,,,,,,,,,,extra", false, "Last Format", "", ""},
+        {"^FORMAT", false, "Last Format", "", ""},
+    };
+    put(block->fmtButtons[9], "Analog");
+    for (const setCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(tables->setCommand(c.text), c.taken);
+        EXPECT_STREQ(block->startupFmt, c.startup);
+        EXPECT_STREQ(block->fmtButtons[0], c.slot0);
+        EXPECT_STREQ(block->fmtButtons[9], c.slot9);
+    }
+    EXPECT_EQ(apply("^FORMATWRITEBACK"), nameTables::applied);
+}

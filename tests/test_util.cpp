@@ -52,6 +52,34 @@ TEST(Util, FieldTextStopsAtFieldEnd)
     EXPECT_EQ(fieldText(field), "Dolby");
 }
 
+TEST(Util, SameSecretNeedsEqualLengthAndContent)
+{
+    const struct {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"Opera7", "Opera7", true},
+        {"", "", true},
+        {"Opera7", "Opera8", false},
+        {"Opera7", "opera7", false},
+        {"Opera7", "Opera", false},
+        {"Opera", "Opera7", false},
+        {"Opera7", "", false},
+        {std::string("a\0b", 3), std::string("a\0c", 3), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sameSecret(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+TEST(Util, SecureWipeClears)
+{
+    char secret[] = "Svc-1234";
+    secureWipe(secret, sizeof secret);
+    for (char c : secret)
+        EXPECT_EQ(c, 0);
+    secureWipe(nullptr, 0);
+}
+
 TEST(State, StartValues)
 {
     EXPECT_EQ(st.curChannel, 1);

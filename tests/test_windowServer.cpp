@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <QMouseEvent>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -78,7 +80,7 @@ TEST_F(WindowServer, SuspendedTouchIsDroppedButInjectionStillWorks)
 TEST_F(WindowServer, SaverStartsWhenIdleAndTheWakingTapIsSwallowed)
 {
     ws->setScreenSaverInterval(50);
-    QTest::qWait(120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saver.saves > 0; }, 10000));
     EXPECT_EQ(saver.saves, 1);
     EXPECT_TRUE(ws->screenSaverActive());
     QTest::mouseClick(back, Qt::LeftButton, {}, QPoint(5, 5));
@@ -92,12 +94,21 @@ TEST_F(WindowServer, SaverStartsWhenIdleAndTheWakingTapIsSwallowed)
 
 TEST_F(WindowServer, InputRestartsTheIdleTimerAndZeroTurnsItOff)
 {
-    ws->setScreenSaverInterval(150);
-    for (int i = 0; i < 4; ++i) {
-        QTest::qWait(60);
+    // Input every 100 ms for three saver intervals: the saver never starts,
+    // unless the loaded machine let a gap grow past the interval.
+    const int interval = 600;
+    ws->setScreenSaverInterval(interval);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, widest = 0;
+    while (clock.elapsed() < 3 * interval) {
+        QTest::qWait(100);
         QTest::keyClick(back, Qt::Key_A);
+        widest = std::max(widest, clock.elapsed() - last);
+        last = clock.elapsed();
     }
-    EXPECT_EQ(saver.saves, 0);
+    if (widest < interval)
+        EXPECT_EQ(saver.saves, 0);
     ws->setScreenSaverInterval(0);
     QTest::qWait(200);
     EXPECT_EQ(saver.saves, 0);

@@ -258,7 +258,8 @@ TEST_F(Dispatch, StatusAndErrorTextsReachTheOverlays)
     QSignalSpy alertOn(alert, &alertBox::_sigon), alertOff(alert, &alertBox::_sigoff);
     QSignalSpy errOn(err, &errorBox::_sigon), errOff(err, &errorBox::_sigoff);
 
-    receive({"STS Loading", "STS", "STS READY"});
+    for (const char* line : {"STS Loading", "STS", "STS READY"})
+        receive({line});
     ASSERT_EQ(alertOn.count(), 1);
     EXPECT_EQ(alertOn[0][0].toString(), "Loading");
     EXPECT_EQ(alertOff.count(), 2);
@@ -332,7 +333,50 @@ TEST(ScreenValid, SourcesAllowTheSourceBoundScreens)
 
 TEST_F(Dispatch, HandOversKeepTheOrderOfTheLines)
 {
+    // Refreshes in a row merge into one; none overtakes work handed over.
     receive({"PROJ 1", "DIRACCOEF LIST a,", "SCR ON", "CONFIGCHANGED", "HDMISTATUS"});
-    EXPECT_EQ(events, (strings{"changed", "df", "scr 1", "changed", "config", "changed", "changed"}));
+    EXPECT_EQ(events, (strings{"changed", "df", "scr 1", "changed", "config", "changed"}));
+}
+
+TEST_F(Dispatch, ARunOfCommandsRefreshesOnceWithEveryValueKept)
+{
+    std::vector<std::string> run;
+    for (int i = 1; i <= 10000; ++i)
+        run.push_back("PROJ " + std::to_string(i));
+    receive(run);
+    EXPECT_EQ(events, strings{"changed"});
+    EXPECT_EQ(st.projIn, 10000);
+
+    // On the GUI thread itself every command refreshes at once, as before.
+    events.clear();
+    cmd.processCommand("PROJ 3");
+    cmd.processCommand("PROJ 4");
+    EXPECT_EQ(events, (strings{"changed", "changed"}));
+}
+
+TEST_F(Dispatch, ARunOfStatusTextsShowsItsLastOnce)
+{
+    alert = new alertBox;
+    QSignalSpy alertOn(alert, &alertBox::_sigon), alertOff(alert, &alertBox::_sigoff);
+    std::vector<std::string> run(5000, "STS Busy");
+    run.push_back("STS Done");
+    receive(run);
+    ASSERT_EQ(alertOn.count(), 1);
+    EXPECT_EQ(alertOn[0][0].toString(), "Done");
+    EXPECT_EQ(alertOff.count(), 0);
+    EXPECT_EQ(alert->bootHold, 1);
+
+    // A READY inside a run still ends the start-up hold.
+    receive({"STS Busy", "STS READY", "STS Loading"});
+    EXPECT_EQ(alert->bootHold, 0);
+    EXPECT_EQ(alert->text(), "Loading");
+    receive({"STS Busy", "STS READY"});
+    EXPECT_FALSE(alert->isVisible());
+
+    // Work handed over in between splits the run; the last text stays up.
+    err = new errorBox;
+    receive({"STS One", "ERR Amp fault", "STS Two"});
+    EXPECT_EQ(alert->text(), "Two");
+    EXPECT_TRUE(alert->isVisible());
 }
 

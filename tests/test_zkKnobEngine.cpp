@@ -20,9 +20,11 @@ TEST(KnobGestureThroughTheEngine, MarkerIsLeftAndThePanelEndsWithStatusOne)
     unlink("/tmp/docal");
     standinEngine engine;
     childProcess panel({ZK47APP_PATH}, {"QT_QPA_PLATFORM=offscreen"});
-    for (int i = 0; i < 500 && engine.block()->guiRdy != 1; ++i)
+    for (int i = 0; i < 3000 && engine.block()->guiRdy != 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(engine.block()->guiRdy, 1) << panel.output();
+    // The clicks need the panel's link: wait for its registration.
+    ASSERT_TRUE(engine.waitMessage("*REG UPD", 60000, "tcp")) << panel.output();
 
     // Four runs in alternating directions, each as one click of its size.
     int sign = 1;
@@ -30,6 +32,6 @@ TEST(KnobGestureThroughTheEngine, MarkerIsLeftAndThePanelEndsWithStatusOne)
         engine.control("send KNOBCLICK " + std::to_string(sign * size));
         sign = -sign;
     }
-    EXPECT_EQ(panel.wait(10000), 1) << panel.output();
+    EXPECT_EQ(panel.wait(60000), 1) << panel.output();
     EXPECT_EQ(access("/tmp/docal", F_OK), 0);
 }

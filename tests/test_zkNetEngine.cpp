@@ -102,7 +102,9 @@ TEST_F(Engine, FirstLinkRegistersFromPort15001AndReconnectsAfterADrop)
 TEST_F(Engine, InboundCommandsTakeEffectWithTheirRefreshes)
 {
     sendAndSee("MONITORLEVEL");
-    for (const char* line : {"send PROJ 2", "send PROCDEFER 1", "send PROJ 3", "send HDMISTATUS",
+    engine->control("send PROJ 2");
+    ASSERT_TRUE(waitEvents(1));
+    for (const char* line : {"send PROCDEFER 1", "send PROJ 3", "send HDMISTATUS",
                              "send PROCDEFER 0", "send GUI LEVELS", "send DIRACCOEF LIST a,b,",
                              "send0 SCR ON", "rta", "send AUTIN 0 0 0 1A 2"})
         engine->control(line);

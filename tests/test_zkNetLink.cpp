@@ -212,6 +212,7 @@ TEST_F(Link, InboundFramesAreDispatchedInOrder)
     std::string longHeader = le32(0) + le32(16 + 6) + "12345678" + "GUI EQ";
     std::string stream = textFrame("PROJ 4") + rta + longHeader + le32(99) + le32(8) + textFrame("HDMISTATUS");
     p.write(stream);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return events.size() >= 4; }, 3000));
     // The same again, one byte at a time.
     for (char c : stream)
         p.write(std::string(1, c));

@@ -99,6 +99,12 @@ TEST_F(Files, CopyFile)
     EXPECT_EQ(ZkUtil::copyFile(at("missing").c_str(), at("none").c_str()), -1);
     EXPECT_FALSE(exists(at("none")));
     EXPECT_EQ(ZkUtil::copyFile(at("big").c_str(), at("no/such/dir").c_str()), -1);
+    // A copy onto itself or from a folder fails and loses nothing.
+    EXPECT_EQ(ZkUtil::copyFile(at("big").c_str(), at("big").c_str()), -1);
+    EXPECT_EQ(readFile(at("big")), big);
+    mkdir(at("folder").c_str(), 0755);
+    EXPECT_EQ(ZkUtil::copyFile(at("folder").c_str(), at("dst").c_str()), -1);
+    EXPECT_EQ(readFile(at("dst")), big);
 }
 
 TEST_F(Files, MoveFileKeepsDestinationOnFailure)
@@ -295,6 +301,14 @@ TEST(MyIp, FixedByTheFirstCall)
     netIf::use(nullptr);
 }
 
+TEST(NetIf, MacOfLoopbackAndOfAMissingInterface)
+{
+    // The loopback's hardware address is all zeros; an interface that does
+    // not exist has none.
+    EXPECT_EQ(netIf::get().mac("lo"), "00:00:00:00:00:00");
+    EXPECT_EQ(netIf::get().mac("zk-no-such-if"), "");
+}
+
 TEST(LockTable, TimesOutWithoutTakingTheMutex)
 {
     ZkUtil u;
@@ -360,6 +374,15 @@ TEST(TraceText, SecretsMasked)
         {"curl -H \"X-Auth-Token: abc123\" h", "curl -H \"X-Auth-Token: *** h"},
         {"curl -d '{\"password\":\"pw1\"}' h", "curl -d '{\"password\":***}' h"},
         {"login PASS: pw2", "login PASS: ***"},
+        {"sshpass -p s3cret ssh u@h", "sshpass -p *** ssh u@h"},
+        {"curl -u admin:s3cret http://h/", "curl -u admin:*** http://h/"},
+        {"curl -u admin http://h/", "curl -u admin http://h/"},
+        {"mysql --password s3cret db", "mysql --password *** db"},
+        {"openssl enc -passin pass:s3cret -in f", "openssl enc -passin *** -in f"},
+        {"curl -H 'Proxy-Authorization: Basic YWJj' h", "curl -H 'Proxy-Authorization: Basic *** h"},
+        {"API_KEY=k1 DB_SECRET=k2 run", "API_KEY=*** DB_SECRET=*** run"},
+        {"env GH_TOKEN='a b' x", "env GH_TOKEN=*** x"},
+        {"scp -P 22 f h:", "scp -P 22 f h:"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZkUtil::traceText(c.line), c.shown) << c.line;

@@ -3,6 +3,7 @@
 #include "core/zk.h"
 #include "widgets/formatSelector.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 #include "widgets/themeColors.h"
 
 #include <QChildEvent>
@@ -90,10 +91,7 @@ void alertBox::paintEvent(QPaintEvent* e)
 {
     {
         QPainter p(this);
-        QFont f = p.font();
-        f.setWeight(QFont::Normal);
-        f.setPixelSize(20);
-        p.setFont(f);
+        paintKit::setFont(p, 20);
         panel->draw(&p);
     }
     QFrame::paintEvent(e);

@@ -3,6 +3,7 @@
 #include "core/windowServer.h"
 #include "core/zk.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,7 +78,7 @@ void chanSel::follow()
             continue;
         auto b = std::make_unique<lwButton>(70 + 140 * (i % 4), 50 + step * (i / 4), 100, h);
         b->radius = 12;
-        b->setColor(QColor("#d6d7da"), QColor("#4a4b4e"));
+        paintKit::style(*b, paintKit::look::standard);
         selButtons[size_t(i)] = std::move(b);
     }
     built = outputs;

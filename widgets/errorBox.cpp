@@ -1,6 +1,7 @@
 #include "errorBox.h"
 
 #include "widgets/misc.h"
+#include "widgets/paintKit.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,7 +11,7 @@ errorBox::errorBox(QWidget* parent)
       textRect(centeredRect(400, 200, 400, 200))
 {
     dismissButton->radius = 6;
-    dismissButton->setColor(QColor("#d6d7da"), QColor("#4a4b4e"));
+    paintKit::style(*dismissButton, paintKit::look::standard);
     dismissButton->text = tr("Dismiss");
 
     connect(this, &errorBox::_sigoff, this, &errorBox::_off);
@@ -71,10 +72,7 @@ void errorBox::paintEvent(QPaintEvent* e)
 {
     {
         QPainter p(this);
-        QFont f = p.font();
-        f.setPixelSize(18);
-        f.setWeight(QFont::Normal);
-        p.setFont(f);
+        paintKit::setFont(p, 18);
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(fillColor);
         p.drawRoundedRect(200, 100, 400, 250, 10, 10);

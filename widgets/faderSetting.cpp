@@ -1,23 +1,13 @@
 #include "faderSetting.h"
 
 #include "core/zk.h"
-#include "core/zkIpc.h"
+#include "core/noticeCatalogue.h"
 #include "widgets/misc.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-
-namespace {
-
-void notify(const char* text)
-{
-    if (ipc)
-        ipc->send(text);
-}
-
-} // namespace
 
 faderSetting::faderSetting(QRect r) : rect(r) {}
 
@@ -58,16 +48,15 @@ void faderSetting::draw(QPainter* p)
     p->drawText(centeredRect(cx, rect.top() + h / 2 - 20, w, 70), 0x84, valueText(fader));
 }
 
-void faderSetting::knobEvent(int delta)
+void faderSetting::turn(int delta)
 {
     const int fader = cf->fader;
     if (fader > maxFader)
         return;
+    // Turning up unmutes.
     if (delta > 0 && cf->muted)
-        notify("_MUTED 0");
+        notices::set(notices::mutedSet, 0);
     const int next = int(std::clamp<int64_t>(int64_t(fader) + delta, 0, maxFader));
-    if (next != fader) {
-        cf->fader = next;
-        notify("^FADER");
-    }
+    if (next != fader)
+        notices::commit(notices::fader, next);
 }

@@ -22,7 +22,9 @@ public:
     void draw(QPainter* p);
     // One knob step is one tenth. Turning up while muted asks the engine to
     // unmute first; a changed fader is written and announced.
-    void knobEvent(int delta);
+    void knobEvent(int delta) { turn(delta); }
+    // Knob steps on the fader of the block (both main screens).
+    static void turn(int delta);
 
     // The number shown for a fader value: "10" at the top, else "%3.1f".
     static QString valueText(int fader);

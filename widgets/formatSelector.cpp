@@ -2,8 +2,9 @@
 
 #include "core/windowServer.h"
 #include "core/zk.h"
-#include "core/zkIpc.h"
+#include "core/noticeCatalogue.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -46,7 +47,7 @@ formatSelector::formatSelector(QWidget* parent) : zkInput(hostWindow(parent))
         if (names[i] == current)
             b->setColor(QColor("#b0e0b0"), QColor("#508030"));
         else
-            b->setColor(QColor("#d6d7da"), QColor("#4a4b4e"));
+            paintKit::style(*b, paintKit::look::standard);
         b->setTextColor(Qt::black);
         b->setText(names[i].c_str());
         selButtons[size_t(k++)] = std::move(b);
@@ -80,9 +81,7 @@ void formatSelector::mousePressEvent(QMouseEvent* e)
         const lwButton* b = selButtons[size_t(i)].get();
         if (!b || !b->rect.contains(pos) || !cf)
             continue;
-        strnncpy(cf->format, b->text.toLatin1().constData(), sizeof cf->format - 1);
-        if (ipc)
-            ipc->send("^FORMAT");
+        notices::commitText(notices::format, b->text.toLatin1().constData());
     }
 }
 

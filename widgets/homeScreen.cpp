@@ -1,11 +1,13 @@
 #include "homeScreen.h"
 
+#include "widgets/paintKit.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 homeScreen::homeScreen(const char* t) : home(60, 450, 100, 50), title(t)
 {
-    home.setColor(QColor("#d6d7da"), QColor("#4a4b4e"));
+    paintKit::style(home, paintKit::look::standard);
     home.radius = 6;
     home.setText("Home");
 }

@@ -5,9 +5,9 @@
 #include "core/zk.h"
 #include "widgets/errorBox.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 #include "widgets/zkEditBox.h"
 
-#include <QApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,7 +44,7 @@ std::unique_ptr<lwButton> makeKey(int cx, int cy, int w, const QString& label)
 {
     auto b = std::make_unique<lwButton>(cx, cy, w, 45);
     b->text = label;
-    b->setColor(QColor(QStringLiteral("#aaabae")), QColor(QStringLiteral("#d6d7da")));
+    paintKit::style(*b, paintKit::look::key);
     b->radius = 12;
     return b;
 }
@@ -60,14 +60,16 @@ kb::kb(int mode)
     : zkInput(windowServer::instance()->topWindow()),
       keys((mode & LettersOnly) ? &alphaKeys : &fullKeys), mode(mode)
 {
-    cycle = cycleOptions::none();  // its own show and hide handling
+    // Shown: it takes the keys (not the knob) and turns the navigation
+    // buttons off; its own steps are in onShown() and onHidden().
+    cycle = cycleOptions::none();
     setFixedSize(800, 420);
     move(0, 0);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(5);
     QLinearGradient bg(0, 0, 800, 420);
-    bg.setColorAt(0, QColor(QStringLiteral("#8090d0")));
-    bg.setColorAt(1, QColor(QStringLiteral("#7060a0")));
+    bg.setColorAt(0, paintKit::top(paintKit::look::keyboard));
+    bg.setColorAt(1, paintKit::bottom(paintKit::look::keyboard));
     QPalette pal = palette();
     pal.setBrush(QPalette::All, QPalette::Window, QBrush(bg));
     setPalette(pal);
@@ -147,18 +149,18 @@ void kb::enable(QString t, char* buffer, int size)
     update();
 }
 
-bool kb::event(QEvent* e)
+void kb::onShown()
 {
-    if (e->type() == QEvent::Show) {
-        if (sm)
-            sm->enableNavButtons(0);
-        grabKeyboard();
-    } else if (e->type() == QEvent::Hide) {
-        releaseKeyboard();
-        if (sm)
-            sm->enableNavButtons(1);
-    }
-    return zkInput::event(e);
+    if (sm)
+        sm->enableNavButtons(0);
+    grabKeyboard();
+}
+
+void kb::onHidden()
+{
+    releaseKeyboard();
+    if (sm)
+        sm->enableNavButtons(1);
 }
 
 void kb::repaintText()
@@ -310,10 +312,7 @@ void kb::keyEvent(int key, int ch)
 void kb::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    QFont f = QApplication::font();
-    f.setPixelSize(20);
-    f.setWeight(QFont::Normal);
-    p.setFont(f);
+    paintKit::setFont(p, 20);
     p.drawText(60, 50, title);
 
     editBox->setText(text);
@@ -335,8 +334,7 @@ void kb::paintEvent(QPaintEvent* e)
             crButton->draw(&p);
         leftButton->draw(&p);
         rightButton->draw(&p);
-        f.setPixelSize(14);
-        p.setFont(f);
+        paintKit::setFont(p, 14);
         copyButton->draw(&p);
         pasteButton->draw(&p);
     }

@@ -75,7 +75,8 @@ signals:
     void ok();
 
 protected:
-    bool event(QEvent* e) override;
+    void onShown() override;
+    void onHidden() override;
     void mousePressEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 

@@ -29,6 +29,9 @@ QColor top(look l)
     case look::light: return themeColors().generalLight;
     case look::on: return QColor(0, 0, 255);
     case look::main: return themeColors().mainButtonTop;
+    case look::mute: return QColor(0xf0, 0x40, 0x40);
+    case look::key: return QColor(0xaa, 0xab, 0xae);
+    case look::keyboard: return QColor(0x80, 0x90, 0xd0);
     default: return QColor(0xd6, 0xd7, 0xda);
     }
 }
@@ -40,8 +43,21 @@ QColor bottom(look l)
     case look::light: return themeColors().generalLight;
     case look::on: return QColor(0, 0, 255);
     case look::main: return themeColors().mainButtonBottom;
+    case look::mute: return QColor(0x40, 0x00, 0x00);
+    case look::key: return QColor(0xd6, 0xd7, 0xda);
+    case look::keyboard: return QColor(0x70, 0x60, 0xa0);
     default: return QColor(0x4a, 0x4b, 0x4e);
     }
+}
+
+QColor mainBackground()
+{
+    return QColor(0x08, 0x08, 0x08);
+}
+
+QColor panelFill()
+{
+    return QColor(0x90, 0x90, 0xd0);
 }
 
 void style(lwButton& b, look l)

@@ -19,12 +19,20 @@ enum class look {
     selected,   // the standard gradient on a value button the knob edits
     on,         // plain blue (0, 0, 255): a square indicator that is on
     main,       // the theme's main-screen button gradient
+    mute,       // red gradient "#f04040" to "#400000": a mute that is on
+    key,        // light gradient "#aaabae" to "#d6d7da": a key of the keyboard
+    keyboard,   // "#8090d0" to "#7060a0": the keyboard's background
 };
 
 // The application font at a pixel size; nothing of an earlier font
 // (such as a condensed digit font) carries over.
 QFont font(int px, bool bold = false);
 void setFont(QPainter& p, int px, bool bold = false);
+
+// Fixed colours that have no theme entry: the main screens' background
+// ("#080808") and the fill of the monitor pop-ups' panel ("#9090d0").
+QColor mainBackground();
+QColor panelFill();
 
 // Gives the button the fill of a look.
 void style(lwButton& b, look l);

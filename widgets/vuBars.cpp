@@ -64,11 +64,18 @@ QString vuBars::label(int i)
 
 void vuBars::draw(QPainter* p, QPaintEvent* e)
 {
+    const bool full = !e || e->rect() != barRect;
+    drawStill(p, full);
+    drawLive(p);
+}
+
+// The scale texts and labels lie below and left of the bars: drawn before
+// them, they look the same as drawn after.
+void vuBars::drawStill(QPainter* p, bool full)
+{
     const GuiColors& t = themeColors();
     p->save();
     p->translate(blockRect.topLeft());
-    const bool full = !e || e->rect() != barRect;
-
     p->setPen(QPen(t.vuGridDark, 1));
     p->setBrush(Qt::NoBrush);
     for (int y : {90, 150, 210})
@@ -77,13 +84,19 @@ void vuBars::draw(QPainter* p, QPaintEvent* e)
         p->setPen(QPen(t.vuGridLight, 1));
         p->drawRect(QRect(QPoint(45, 29), QPoint(634, 319)));
         p->drawLine(45, 270, 635, 270);
+        layOut();
+        drawScale(p);
     }
+    p->restore();
+}
 
+void vuBars::drawLive(QPainter* p)
+{
+    p->save();
+    p->translate(blockRect.topLeft());
     int shown[maxChans];
     const int n = shownChannels(shown);
-    pitch = 590 / std::max(n, 8);
-    meterBarWidth = std::min(pitch - 15, 35);
-
+    layOut();
     const time_t now = nowS();
     for (int k = 0; k < n; ++k) {
         const int i = shown[k];
@@ -91,14 +104,19 @@ void vuBars::draw(QPainter* p, QPaintEvent* e)
             holdUntil[i] = now + clipHoldS;
         drawBar(pitch * k + 70, p, cf->vuLevels[i], cf->vuStates[i], holdUntil[i] > now);
     }
-
-    if (full)
-        drawScale(p);
     if (cf->debugOverlay)
         drawDebug(p);
     if (cf->abMode)
         drawAb(p);
     p->restore();
+}
+
+void vuBars::layOut()
+{
+    int shown[maxChans];
+    const int n = shownChannels(shown);
+    pitch = 590 / std::max(n, 8);
+    meterBarWidth = std::min(pitch - 15, 35);
 }
 
 void vuBars::drawBar(int centreX, QPainter* p, int level, int peak, int hold)

@@ -26,6 +26,11 @@ public:
     // Paints the block; a paint event of exactly barRect (or a null event
     // for a full paint) redraws only the bars.
     void draw(QPainter* p, QPaintEvent* e);
+    // The two halves of draw(), for a host that keeps what does not move in
+    // a static layer: the grid lines (for a full paint also the frame, the
+    // scale texts and the labels), and the bars with the diagnostics.
+    void drawStill(QPainter* p, bool full);
+    void drawLive(QPainter* p);
     void drawBar(int centreX, QPainter* p, int level, int peak, int hold);
 
     // Label of channel i (0-based) as drawn under its bar.
@@ -41,6 +46,7 @@ public:
     time_t holdUntil[maxChans] = {};
 
 private:
+    void layOut();
     void drawScale(QPainter* p);
     void drawDebug(QPainter* p);
     void drawAb(QPainter* p);

@@ -8,6 +8,7 @@
 #include <syslog.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 std::string netIf::ipv4(const char* ifName)
@@ -29,4 +30,27 @@ std::string netIf::ipv4(const char* ifName)
     }
     close(fd);
     return addr;
+}
+
+std::string netIf::mac(const char* ifName)
+{
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        syslog(LOG_ERR, "getMyMac failed socket %s", strerror(errno));
+        return "";
+    }
+    ifreq ifr = {};
+    strncpy(ifr.ifr_name, ifName, IFNAMSIZ - 1);
+    std::string text;
+    if (ioctl(fd, SIOCGIFHWADDR, &ifr) == 0) {
+        const auto* a = reinterpret_cast<const unsigned char*>(ifr.ifr_hwaddr.sa_data);
+        char buf[18];
+        snprintf(buf, sizeof buf, "%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4],
+                 a[5]);
+        text = buf;
+    } else {
+        syslog(LOG_ERR, "getMyMac ioctl %s %s", ifName, strerror(errno));
+    }
+    close(fd);
+    return text;
 }

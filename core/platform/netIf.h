@@ -12,4 +12,8 @@ public:
     // The IPv4 address of an interface as dotted text; "" when it has none
     // or cannot be asked.
     virtual std::string ipv4(const char* ifName);
+
+    // The hardware (MAC) address of an interface as "AA:BB:CC:DD:EE:FF";
+    // "" when it cannot be asked.
+    virtual std::string mac(const char* ifName);
 };

@@ -1,5 +1,7 @@
 #include "linkBytes.h"
 
+#include "core/linkFrame.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -17,12 +19,12 @@ std::string le32(uint32_t v)
 
 std::string frame(uint32_t type, const std::string& payload)
 {
-    return le32(type) + le32(uint32_t(8 + payload.size())) + payload;
+    return le32(type) + le32(uint32_t(linkFrame::headerSize + payload.size())) + payload;
 }
 
 std::string textFrame(const std::string& text)
 {
-    return frame(1027, text + std::string(1, '\0'));
+    return frame(linkFrame::textType, text + std::string(1, '\0'));
 }
 
 int listenOn(int port)

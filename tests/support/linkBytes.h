@@ -13,7 +13,7 @@ std::string le32(uint32_t v);
 // A frame of a type with its header; the length word counts the header.
 std::string frame(uint32_t type, const std::string& payload);
 
-// A text frame (type 1027) carrying the text and its NUL.
+// A text frame carrying the text and its NUL.
 std::string textFrame(const std::string& text);
 
 // A TCP listener on 127.0.0.1:port (address reuse on); -1 on failure.

@@ -1,12 +1,15 @@
 // Common main of the test programs: each test process enters its own
 // sandbox (see sandbox.h) and gets an offscreen Qt application with the
-// panel's font.
+// panel's font. Built with ZK_TESTS_WITHOUT_QT (the utility object's and
+// execHost's tests of the board build), it has no Qt application.
 #include "sandbox.h"
 
 #include <gtest/gtest.h>
+#ifndef ZK_TESTS_WITHOUT_QT
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,10 +25,13 @@ int main(int argc, char** argv)
         if (!sandbox::enter(&why)) {
             fprintf(stderr, "sandbox not entered (%s): tests that need it skip\n", why.c_str());
             // In CI a skipped integration test would hide a broken set-up.
-            if (!qEnvironmentVariableIsEmpty("CI"))
+            if (const char* ci = getenv("CI"); ci && *ci)
                 return 1;
         }
     }
+#ifdef ZK_TESTS_WITHOUT_QT
+    return RUN_ALL_TESTS();
+#else
     // Listing the tests needs no Qt.
     if (listing)
         return RUN_ALL_TESTS();
@@ -48,4 +54,5 @@ int main(int argc, char** argv)
     if (ownRuntime)
         QDir(QString::fromLocal8Bit(runtime)).removeRecursively();
     return status;
+#endif
 }

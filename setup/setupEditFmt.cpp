@@ -1,0 +1,1 @@
+#include "setup/setupEditFmt.h"
