@@ -456,3 +456,20 @@ TEST_F(ActionEditor, Pictures)
     const QImage img = gallery::grab(editor.get(), "autActionEdit_typeListOpen");
     EXPECT_EQ(img.size(), QSize(800, 420));
 }
+
+// A save while an edit is open drops a reload held for an earlier change:
+// the engine now loads this model and answers with a reload of its own.
+TEST_F(ActionEditor, SaveDropsAHeldReload)
+{
+    const uint32_t gen = aut->generation();
+    aut->beginEdit();
+    engine("send AUTCHANGED");
+    ASSERT_TRUE(waitFor([&] { return aut->reloadHeld(); }));
+    aut->macros[0].actions[0] = make(macroAction::mute, 1);
+    ASSERT_EQ(aut->save(), 0);
+    EXPECT_FALSE(aut->reloadHeld());
+    aut->endEdit();
+    EXPECT_EQ(aut->generation(), gen) << "no reload of the older file at the end of the edit";
+    ASSERT_TRUE(waitFor([&] { return aut->generation() == gen + 1; }));
+    EXPECT_EQ(aut->macros[0].actions[0].text, "Mute On");
+}
