@@ -378,6 +378,9 @@ int automation::save()
     }
     if (net)
         net->send(loadRequest);
+    // The engine now loads this very model and answers with AUTCHANGED: a
+    // reload held for an earlier change would only bring back older data.
+    held = false;
     return 0;
 }
 

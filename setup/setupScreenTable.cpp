@@ -1,5 +1,9 @@
 #include "setup/setupScreenTable.h"
 
+#include "automation/autActionEdit.h"
+#include "automation/autMacros.h"
+#include "automation/autTest.h"
+#include "automation/setupAut.h"
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "screens/screenInfo.h"
@@ -75,7 +79,7 @@ const setupScreenRow table[] = {
     {29, "setupCh", []() -> zkInput* { return new setupCh; }, false},
     {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
     {31, "setupLv", []() -> zkInput* { return new setupLv; }, false},
-    {32, "setupAut", nullptr, true},
+    {32, "setupAut", []() -> zkInput* { return new setupAut; }, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
     {34, "setupPw", nullptr, false},
     {35, "setupXv", []() -> zkInput* { return new setupXv; }, false},
@@ -95,9 +99,9 @@ const setupScreenRow table[] = {
     {49, "autButtons", nullptr, true},
     {50, "autEvents", nullptr, true},
     {51, "autEventEdit", nullptr, true},
-    {52, "autMacros", nullptr, true},
-    {53, "autActionEdit", nullptr, true},
-    {54, "autTest", nullptr, false},
+    {52, "autMacros", []() -> zkInput* { return new autMacros; }, true},
+    {53, "autActionEdit", []() -> zkInput* { return new autActionEdit; }, true},
+    {54, "autTest", []() -> zkInput* { return new autTest; }, false},
     {55, "setupDl", []() -> zkInput* { return new setupDl; }, false},
     {56, "setupEdid", []() -> zkInput* { return new setupEdid; }, false},
     {57, "setupUpd", nullptr, false},

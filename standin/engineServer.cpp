@@ -436,7 +436,8 @@ void engineServer::answerNow(const std::string& text, uint64_t connId)
         return;
     char line[128];
     if (text == "AUTIN") {
-        snprintf(line, sizeof line, "AUTIN 0 0 0 %x %x", autOut & 0xffff, (autOut >> 16) & 0xffff);
+        const uint32_t in = autInScripted ? autIn : autOut;
+        snprintf(line, sizeof line, "AUTIN 0 0 0 %x %x", in & 0xffff, (in >> 16) & 0xffff);
         sendTo(*c, frameCodec::encodeText(line));
     } else if (text == "DIRACCOEF LIST") {
         std::string list = "DIRACCOEF LIST ";
@@ -673,6 +674,12 @@ bool engineServer::control(const std::string& line, std::string* why)
     } else if (cmd == "autbutton") {
         if (!setButtonTable(arg))
             return *why = "expected names|macros|labels, a slot 0..31 and a text", false;
+    } else if (cmd == "autin") {
+        // "autin <hex>": the input word that AUTIN answers from now on.
+        if (!parseInt(arg, 16, &v) || v < 0 || v > long(UINT32_MAX))
+            return *why = "expected a hexadecimal input word", false;
+        autIn = uint32_t(v);
+        autInScripted = true;
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {

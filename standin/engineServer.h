@@ -108,6 +108,10 @@ private:
     std::vector<pendingAnswer> pending;
     int64_t nextRta = 0;
     uint32_t autOut = 0;
+    // The input lines that AUTIN reports: scripted by "autin <hex>", or
+    // (until then) the outputs looped back.
+    bool autInScripted = false;
+    uint32_t autIn = 0;
     std::vector<std::string> diracSets = {"Room A", "Room B", "Flat"};
     automationStore automation;
     std::set<std::string> followed;         // notices answered with CONFIGCHANGED

@@ -1,0 +1,63 @@
+#include "automation/setupAut.h"
+
+#include "core/screenIds.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+#define TR(text) QT_TRANSLATE_NOOP("setupAut", text)
+
+// Drawn in this order; centres 150 pixels apart from x 97.
+const controlDef buttons[] = {
+    {setupAut::idEvents, ctl::button, centred(97, 360, 130, 80), TR("Events"), 18, 6},
+    {setupAut::idMacros, ctl::button, centred(247, 360, 130, 80), TR("Macros"), 18, 6},
+    {setupAut::idSerial, ctl::button, centred(397, 360, 130, 80), TR("Serial"), 18, 6},
+    {setupAut::idTest, ctl::button, centred(697, 360, 130, 80), TR("Test"), 18, 6},
+    {setupAut::idButtons, ctl::button, centred(547, 360, 130, 80), TR("Buttons"), 18, 6},
+};
+
+#undef TR
+
+const struct {
+    int id;
+    int screen;
+} targets[] = {
+    {setupAut::idEvents, screenId::autEvents},   {setupAut::idMacros, screenId::autMacros},
+    {setupAut::idSerial, screenId::autSerial},   {setupAut::idButtons, screenId::autButtons},
+    {setupAut::idTest, screenId::autTest},
+};
+
+} // namespace
+
+setupAut::setupAut() : setupScreen("setupAut", "Automation Setup", background::aut)
+{
+    cycle = cycleOptions::none();
+    controls.add(buttons);
+}
+
+int setupAut::target(int id)
+{
+    for (const auto& t : targets)
+        if (t.id == id)
+            return t.screen;
+    return 0;
+}
+
+// The buttons have no pressed look: a touch asks for a screen and
+// repaints nothing.
+void setupAut::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        zkInput::mousePressEvent(e);
+        return;
+    }
+    if (mouseHandler(e))
+        return;
+    const QPoint p = e->position().toPoint();
+    for (const auto& t : targets)
+        if (controls.touchRect(t.id).contains(p)) {
+            emit cs(t.screen);
+            return;
+        }
+}
