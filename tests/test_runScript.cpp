@@ -169,6 +169,11 @@ class RunScript : public testing::TestWithParam<stopCase> {};
 TEST_P(RunScript, StopsEverythingItStarted)
 {
     REQUIRE_SANDBOX();
+#ifdef __SANITIZE_ADDRESS__
+    // The script's own process handling is what this checks; under the
+    // sanitizers the panel's exit report outlasts the test's limits.
+    GTEST_SKIP() << "run script checked in the plain build";
+#endif
     // Whatever the script leaves behind is handed to this process.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     unsetenv("DISPLAY");
