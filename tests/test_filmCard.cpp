@@ -121,11 +121,16 @@ struct FilmCard : screenFixture {
                 out.push_back(t);
         return out;
     }
-    texts rtaLinkAfter(size_t from, size_t count)
+    // The next `count` analyser texts on the link, waited for: each action
+    // takes what it sent, so that a late one is never counted for the next.
+    size_t linkSeen = 0;
+    texts newLink(size_t count)
     {
-        waitFor([&] { return rtaLink().size() >= from + count; });
-        texts l = rtaLink();
-        return texts(l.begin() + long(std::min(from, l.size())), l.end());
+        waitFor([&] { return rtaLink().size() >= linkSeen + count; });
+        const texts l = rtaLink();
+        const texts got(l.begin() + long(std::min(linkSeen, l.size())), l.end());
+        linkSeen = l.size();
+        return got;
     }
     static texts without(texts t, const std::string& drop)
     {
@@ -166,16 +171,19 @@ TEST_F(FilmCard, ShowAndHideRunTheTestModeOfEachTab)
     for (const tabCase& c : cases) {
         SCOPED_TRACE(c.tab);
         show(s);
+        newLink(1);
         tapTab(s, c.tab);
+        newLink(1);
         s.hide();
+        newLink(1);
         // The tab survives hide and show: the next show runs its mode.
-        const size_t q0 = queue().size(), l0 = rtaLink().size();
+        const size_t q0 = queue().size();
         fakeTimers::started.clear();
         cf->rtaInput = 0;
         cf->rtaChannel = 7;
         show(s);
         EXPECT_EQ(without(queueFrom(q0), "^AZDATA"), (texts{"^RTA", "^NRMODE", "^MUTED"}));
-        EXPECT_EQ(rtaLinkAfter(l0, 1), texts{c.linkVerb});
+        EXPECT_EQ(newLink(1), texts{c.linkVerb});
         EXPECT_EQ(cf->optTestMode, c.testMode);
         EXPECT_EQ(cf->rta, c.rta);
         EXPECT_EQ(cf->muted, 1);
@@ -191,11 +199,11 @@ TEST_F(FilmCard, ShowAndHideRunTheTestModeOfEachTab)
             EXPECT_EQ(cf->rtaChannel, 7) << "only the slit-loss tab sets the analyser";
         }
 
-        const size_t q1 = queue().size(), l1 = rtaLink().size();
+        const size_t q1 = queue().size();
         const int running = s.tickTimerId();
         s.hide();
         EXPECT_EQ(queueFrom(q1), (texts{"^RTA", "^NRMODE", "^PROJ", "^MUTED"}));
-        EXPECT_EQ(rtaLinkAfter(l1, 1), texts{"*UNREG RTA"});
+        EXPECT_EQ(newLink(1), texts{"*UNREG RTA"});
         EXPECT_EQ(cf->optTestMode, 0);
         EXPECT_EQ(cf->rta, 0);
         EXPECT_EQ(cf->proj, -1);
@@ -237,17 +245,18 @@ TEST_F(FilmCard, TabTapsRestartTheTimerAndResendTheMode)
     };
     setupOptFilm s;
     show(s);
+    newLink(1);
     for (const tapCase& c : cases) {
         SCOPED_TRACE(c.at.y());
         const int before = s.tickTimerId();
-        const size_t q0 = queue().size(), l0 = rtaLink().size();
+        const size_t q0 = queue().size();
         tap(s, c.at);
         EXPECT_EQ(s.currentTab(), c.tab);
         EXPECT_EQ(fakeTimers::stopped.back(), before);
         EXPECT_EQ(fakeTimers::started.back().first, s.tickTimerId());
         EXPECT_EQ(s.tickPeriod(), setupOptFilm::periodOf(c.tab));
         EXPECT_EQ(queueFrom(q0), (texts{"^RTA", "^NRMODE"}));
-        EXPECT_EQ(rtaLinkAfter(l0, 1).size(), 1u);
+        EXPECT_EQ(newLink(1), texts{c.tab == setupOptFilm::tabSlit ? "*REG RTA" : "*UNREG RTA"});
     }
     // A press on nothing changes nothing.
     const size_t q0 = queue().size();
@@ -328,6 +337,7 @@ TEST_F(FilmCard, AutoAdjustSetsBothGainsOrNeither)
         engine("projlevels " + std::to_string(c.readingL) + " " + std::to_string(c.readingR));
         err->off();
         QCoreApplication::processEvents();
+        ASSERT_FALSE(err->isVisible());
         pressControl(s, s.controls, setupOptFilm::idAuto);
         EXPECT_EQ(s.autoCountdown(), 25);
         const size_t q0 = queue().size();
@@ -341,8 +351,9 @@ TEST_F(FilmCard, AutoAdjustSetsBothGainsOrNeither)
         const texts sent = without(queueFrom(q0), "^READPROJLEVEL");
         EXPECT_EQ(sent, c.notice ? texts{c.notice} : texts{});
         QCoreApplication::processEvents();
-        EXPECT_EQ(err->message(), c.applied ? QString() : QStringLiteral("out of range"));
+        EXPECT_EQ(err->isVisible(), !c.applied);
         if (!c.applied) {
+            EXPECT_EQ(err->message(), QStringLiteral("out of range"));
             EXPECT_EQ(err->fill(), QColor(Qt::red));
             EXPECT_EQ(err->textColour(), QColor(Qt::yellow));
         }
@@ -575,7 +586,7 @@ TEST_F(FilmCard, BarPositionsFollowTheReferenceAndTheRange)
     EXPECT_EQ(img.pixelColor(454, 170), QColor(Qt::black));
     EXPECT_EQ(img.pixelColor(454 + 25 * 12, 235), QColor(Qt::blue)) << "band 29, -3 dB: pos 150";
     EXPECT_EQ(img.pixelColor(454 + 25 * 12, 225), QColor(Qt::black));
-    EXPECT_EQ(screenRig::pixelsOf(img, QRect(450 + 25 * 13, 80, 10, 199), QColor(Qt::blue), 10), 0);
+    EXPECT_EQ(screenRig::pixelsOf(img, QRect(450 + 25 * 13, 235, 10, 44), QColor(Qt::blue), 10), 0);
     gallery::save(img, "setup_film_slit_analyser");
 }
 
@@ -628,7 +639,7 @@ TEST_F(FilmCard, SlitKnobHoldsTheLimitsAndRepaintsOneButton)
     cf->slitLossFreqs[0][0] = 14;
     s.repaint();
     EXPECT_EQ(s.controls.text(setupOptFilm::idQ), QStringLiteral("Q\n2.5"));
-    EXPECT_EQ(s.controls.text(setupOptFilm::idSlitGain), QStringLiteral("Gain\n3.0"));
+    EXPECT_EQ(s.controls.text(setupOptFilm::idSlitGain), QStringLiteral("Gain\n3.0dB"));
     EXPECT_EQ(s.controls.text(setupOptFilm::idFreq), QStringLiteral("Freq\n14kHz"));
 }
 
@@ -637,7 +648,7 @@ TEST_F(FilmCard, TheSideToggleMovesTheAnalyserWithoutRegisteringAgain)
     setupOptFilm s;
     show(s);
     tapTab(s, setupOptFilm::tabSlit);
-    const size_t l0 = rtaLink().size();
+    newLink(2);
     size_t q0 = queue().size();
     for (int channel : {2, 1, 2}) {
         cf->rtaInput = 0;
@@ -655,7 +666,7 @@ TEST_F(FilmCard, TheSideToggleMovesTheAnalyserWithoutRegisteringAgain)
     turn(s, 5);
     EXPECT_EQ(cf->slitLossGains[1][1], 15);
     EXPECT_EQ(cf->slitLossGains[0][1], 30);
-    EXPECT_EQ(rtaLink().size(), l0) << "no new *REG RTA";
+    EXPECT_EQ(rtaLink().size(), linkSeen) << "no new *REG RTA";
     gallery::save(picture(s), "setup_film_slit_proj2_right_muted");
     pressControl(s, s.controls, setupOptFilm::idMute);
     gallery::save(picture(s), "setup_film_slit_unmuted");

@@ -150,6 +150,9 @@ struct FilterSlots : screenFixture {
         err = new errorBox;
         memset(cf->diracCoef, 0, sizeof cf->diracCoef);
         cf->diracEnable = 0;
+        // The link is up, so that the engine's refresh requests arrive.
+        net->send("AUTIN");
+        ASSERT_TRUE(rig.eng->waitMessage("AUTIN", 5000, "tcp"));
     }
     void TearDown() override
     {
@@ -511,8 +514,9 @@ TEST_F(CoefSets, DeleteRefusesANameTheLinkWouldCut)
     for (const verbCase& c : cases) {
         const std::optional<std::string> v = setupDirac::deleteVerb(std::string(c.length, 'n'));
         EXPECT_EQ(v.has_value(), c.fits) << c.length;
-        if (v)
+        if (v) {
             EXPECT_EQ(*v, "DIRACCOEF DELETE " + std::string(c.length, 'n'));
+        }
     }
     const std::string name(111, 'n');
     engine("diracsets " + name + "|" + name.substr(0, 110));
