@@ -488,9 +488,18 @@ TEST_F(FilmCard, TheEnginesGridShowsTheRightWayRoundAndFades)
     EXPECT_EQ(screenRig::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::black), 10),
               256 * 256);
 
+    // The turning ellipse, its hits made to last a few paints.
     engine("azgrid ellipse");
+    afterRequest = [this] {
+        rig.sync();
+        for (auto& column : cf->azData)
+            for (uint8_t& cell : column)
+                cell = cell ? 3 : 0;
+    };
     ticks(s, 1);
-    gallery::save(picture(s), "setup_film_azimuth_scope");
+    img = picture(s);
+    EXPECT_GT(screenRig::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::yellow), 10), 100);
+    gallery::save(img, "setup_film_azimuth_scope");
     s.removeEventFilter(&log);
 }
 
