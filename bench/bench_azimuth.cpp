@@ -4,6 +4,7 @@
 // fill of the scope area. Prints the ratios and the share of the tick's
 // 100 ms period.
 #include "core/zk.h"
+#include "setup/azScope.h"
 #include "setup/setupOptFilm.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
 
     setupOptFilm::startTick = startNoTimer;
     setupOptFilm::stopTick = stopNoTimer;
-    setupOptFilm::azRequested = answer;
+    azScope::requested = answer;
     setupOptFilm s;
     s.resize(800, 420);
     s.show();

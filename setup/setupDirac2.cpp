@@ -185,6 +185,12 @@ int setupDirac2::currentSlot(const char* text, size_t size)
     return v > INT_MAX ? INT_MAX : int(v);
 }
 
+QString setupDirac2::slotLine() const
+{
+    const int n = cf ? currentSlot(cf->diracCoef, sizeof cf->diracCoef) : 0;
+    return n >= 1 && n <= 10 ? trText("Current Slot = %1").arg(n) : trText("Current Slot =");
+}
+
 void setupDirac2::pressed(const controlSet::hit& h)
 {
     if (h.id == idSelect)
@@ -214,8 +220,7 @@ void setupDirac2::paintScreen(QPainter& p)
     p.setPen(plainPen(Qt::black, 1));
     paintKit::setFont(p, 18);
     enableBt->draw(&p);
-    const int n = cf ? currentSlot(cf->diracCoef, sizeof cf->diracCoef) : 0;
     paintKit::setFont(p, 26);
     p.setPen(plainPen(textColor(), 1));
-    p.drawText(440, 400, n >= 1 && n <= 10 ? trText("Current Slot = %1").arg(n) : trText("Current Slot ="));
+    p.drawText(440, 400, slotLine());
 }

@@ -35,6 +35,9 @@ public:
     // The slot that the block's cf.diracCoef names for the display, 0 when
     // its text has no leading number.
     static int currentSlot(const char* text, size_t size);
+    // "Current Slot = <n>" for the slots 1..10 that cf.diracCoef names,
+    // else "Current Slot =" alone.
+    QString slotLine() const;
 
     void setEnBut(int on);
 

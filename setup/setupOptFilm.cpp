@@ -4,6 +4,7 @@
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
 #include "core/zkNet.h"
+#include "setup/azScope.h"
 #include "setup/screenText.h"
 #include "widgets/errorBox.h"
 #include "widgets/misc.h"
@@ -12,9 +13,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QThread>
 #include <QTimerEvent>
-#include <QVector>
 #include <algorithm>
 #include <cstdio>
 
@@ -89,30 +88,8 @@ const slitParamDef slitParams[] = {
     {film::idSlitGain, 3, &notices::slitGain},
 };
 
-// Analyser view of the slit-loss tab.
-const screenText dbLabels[] = {
-    {415, 85, "6"}, {415, 135, "3"}, {415, 185, "0"}, {415, 205, "dB"}, {415, 235, "-3"}, {415, 285, "-6"},
-};
-const screenText freqLabels[] = {
-    {450, 290, "1K"}, {525, 290, "2K"}, {625, 290, "5K"}, {700, 290, "10K"}, {775, 290, "20K"},
-};
-const QLine slitTemplate[] = {
-    {455, 163, 730, 163}, {455, 196, 730, 196}, {730, 196, 755, 230}, {755, 230, 765, 230},
-};
-constexpr int firstBand = 17;     // 1 kHz
-constexpr int viewBands = 14;     // 1 kHz .. 20 kHz
-constexpr int refBands = 12;      // 1 kHz .. 12.5 kHz
-constexpr int defaultRange = 12;  // dB, what the fixed labels show
-
 int startTimerReal(QObject* o, int ms) { return o->startTimer(ms); }
 void stopTimerReal(QObject* o, int id) { o->killTimer(id); }
-void sleepReal(int ms) { QThread::msleep(ulong(ms)); }
-
-bool azReadyNow()
-{
-    // Read from the block every time: the engine sets it from its process.
-    return __atomic_load_n(&cf->azReady, __ATOMIC_ACQUIRE) != 0;
-}
 
 const notice& projLevelNotice(int row)
 {
@@ -121,16 +98,9 @@ const notice& projLevelNotice(int row)
 
 } // namespace
 
-const QRect setupOptFilm::azRect(QPoint(512, 96), QPoint(767, 351));
+const QRect& setupOptFilm::azRect = azScope::area;
 int (*setupOptFilm::startTick)(QObject*, int) = startTimerReal;
 void (*setupOptFilm::stopTick)(QObject*, int) = stopTimerReal;
-void (*setupOptFilm::sleepMs)(int) = sleepReal;
-void (*setupOptFilm::azRequested)() = nullptr;
-
-uint8_t& setupOptFilm::azCell(SharedConfig& block, int i, int k)
-{
-    return block.azData[i & 255][k & 255];
-}
 
 setupOptFilm::setupOptFilm() : setupScreen("setupOptFilm", "Film Card Setup", background::formats)
 {
@@ -238,7 +208,7 @@ void setupOptFilm::tick()
     ringR[ringPos] = cf->projLevelReadings[1];
     ringPos = (ringPos + 1) % 16;
     if (tab == tabAz)
-        azimuthRequest();
+        azScope::request();
     if (tab == tabGain)
         gainTick();
     if (tab == tabAz)
@@ -287,22 +257,6 @@ void setupOptFilm::autoAdjust()
     fflush(stdout);
     if (err)
         err->on(trText("out of range"), QColor(Qt::red), QColor(Qt::yellow));
-}
-
-// ---- Azimuth ------------------------------------------------------------
-
-void setupOptFilm::azimuthRequest()
-{
-    __atomic_store_n(&cf->azReady, 0, __ATOMIC_RELEASE);
-    notices::send(notices::azData);
-    if (azRequested)
-        azRequested();
-    for (int wait = 0; wait < azPolls && !azReadyNow(); ++wait)
-        sleepMs(azPollMs);
-    if (!azReadyNow()) {
-        puts("Az GUI TO");
-        fflush(stdout);
-    }
 }
 
 // ---- touch and knob -----------------------------------------------------
@@ -563,25 +517,14 @@ void setupOptFilm::paintAz(QPainter& p, const QRect& update)
         controls.setText(idAzProj, projRow() == 0 ? trText("Proj 1") : trText("Proj 2"));
         controls.paint(p, idAzProj);
     }
-    // Single pixels: no smoothing in the scope.
+    // The scope widened by 20 px; a scope-only update is clipped to the
+    // scope, which clears it to black.
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(plainPen(themeColors().generalLine, 1));
     p.setBrush(Qt::black);
-    p.drawRect(492, 76, 295, 295);
-    if (!cf)
-        return;
-    QVector<QPoint> lit;
-    lit.reserve(4096);
-    for (int i = 0; i < 256; ++i)
-        for (int j = 0; j < 256; ++j) {
-            uint8_t& cell = azCell(*cf, i, 255 - j);
-            if (cell == 0)
-                continue;
-            lit.append(QPoint(512 + i, 96 + j));
-            --cell;
-        }
-    p.setPen(plainPen(QColor(Qt::yellow), 1));
-    p.drawPoints(lit.constData(), int(lit.size()));
+    p.drawRect(azRect.adjusted(-20, -20, 19, 19));
+    azScope::paint(p);
+    p.setRenderHint(QPainter::Antialiasing, true);
 }
 
 QString setupOptFilm::paramText(int id) const
@@ -623,69 +566,9 @@ void setupOptFilm::paintSlit(QPainter& p, const QRect& update)
     drawRta(p);
 }
 
-void setupOptFilm::takeReference()
-{
-    int bands[viewBands];
-    copyBands(bands);
-}
-
-void setupOptFilm::copyBands(int* bands)
-{
-    std::fill(bands, bands + viewBands, 0);
-    if (cf) {
-        pthread_mutex_lock(&st.rtaLock);
-        std::copy(cf->rtaBands + firstBand, cf->rtaBands + firstBand + viewBands, bands);
-        pthread_mutex_unlock(&st.rtaLock);
-    }
-    long long sum = 0;
-    for (int i = 0; i < refBands; ++i)
-        sum += bands[i];
-    rtaRef = int(sum / 120);
-}
-
-int setupOptFilm::dbToPos(float dB) const
-{
-    // A range of 0 or below (not one the engine sends) is taken as the
-    // range of the fixed labels.
-    const int range = cf && cf->rtaScale > 0 ? cf->rtaScale : defaultRange;
-    const float scale = 200.0f / float(range);
-    const float t = -(dB - float(rtaRef)) * scale;
-    const float bounded = std::clamp(t, -1.0e6f, 1.0e6f);
-    return 100 + int(bounded);
-}
-
 void setupOptFilm::drawRta(QPainter& p)
 {
-    int bands[viewBands];
-    copyBands(bands);
-
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setBrush(Qt::black);
-    p.drawRect(410, 70, 379, 219);
-    p.setPen(plainPen(QColor(Qt::gray), 1));
-    p.drawLine(440, 180, 790, 180);
-    p.setPen(plainPen(QColor(Qt::blue), 1));
-    p.drawLine(440, 130, 790, 130);
-    p.drawLine(440, 230, 790, 230);
-    p.setPen(plainPen(Qt::black, 1));
-    p.setBrush(Qt::blue);
-    for (int i = 0; i < viewBands; ++i) {
-        const int pos = std::clamp(dbToPos(float(bands[i] / 10.0)), 0, 200);
-        p.drawRect(QRect(QPoint(450 + 25 * i, 80 + pos), QPoint(459 + 25 * i, 279)));
-    }
-    p.setPen(plainPen(QColor(Qt::cyan), 1));
-    p.drawLine(440, 70, 440, 290);
-    p.drawLine(440, 280, 790, 280);
-    paintKit::setFont(p, 14);
-    drawScreenTexts(p, *this, dbLabels);
-    paintKit::setFont(p, 10);
-    drawScreenTexts(p, *this, freqLabels);
-    p.setPen(plainPen(QColor(Qt::yellow), 1));
-    p.drawLines(slitTemplate, int(sizeof slitTemplate / sizeof slitTemplate[0]));
-    p.setPen(plainPen(Qt::black, 1));
-    paintKit::setFont(p, 14);
-    p.drawText(420, 325, trText("Level: %1db").arg(cf ? (long long)cf->rtaLevel + 20 : 20));
-    p.setRenderHint(QPainter::Antialiasing, true);
+    analyser.draw(p, *this);
 }
 
 void setupOptFilm::paintInput(QPainter& p)

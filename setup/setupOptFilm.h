@@ -17,12 +17,12 @@
 #pragma once
 
 #include "setup/setupScreen.h"
+#include "setup/slitAnalyser.h"
 
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
 
-struct SharedConfig;
 
 class setupOptFilm : public setupScreen {
     Q_OBJECT
@@ -36,25 +36,13 @@ public:
         idNoneInput, idDigitalInput, idAnalogInput,
     };
 
-    static const QRect azRect;   // the scope, (512,96)-(767,351)
-
-    // The scope grid as the engine lays it out: cell [i][k], i across from
-    // the left, k up from the bottom. The one place that knows the layout.
-    static uint8_t& azCell(SharedConfig& block, int i, int k);
-    // Where cell [i][k] is drawn.
-    static QPoint azPoint(int i, int k) { return QPoint(512 + i, 351 - k); }
+    static const QRect& azRect;  // the scope (azScope), (512,96)-(767,351)
 
     // The tab timer; tests put fakes here. start returns the timer's id.
     static int (*startTick)(QObject* owner, int ms);
     static void (*stopTick)(QObject* owner, int id);
-    // The 20 ms wait of the scope handshake; tests replace it.
-    static void (*sleepMs)(int ms);
-    // Called right after "^AZDATA" went out; tests wait for the engine here.
-    static void (*azRequested)();
 
     static constexpr int autoTicks = 25;    // Auto Adjust countdown
-    static constexpr int azPolls = 10;      // waits for the scope answer
-    static constexpr int azPollMs = 20;
 
     setupOptFilm();
 
@@ -65,7 +53,7 @@ public:
     int averageLeft() const { return avgL; }
     int averageRight() const { return avgR; }
     int slitSideNow() const { return slitSide; }
-    int reference() const { return rtaRef; }
+    int reference() const { return analyser.reference(); }
     // The period of a tab's timer, ms.
     static int periodOf(int tab);
     // The row of the per-projector fields: 0 while cf.proj is 0, else 1.
@@ -78,10 +66,10 @@ public:
     // One tab tick: what the timer runs.
     void tick();
     // A level's bar position in the analyser view: 0 top, 200 bottom
-    // (may lie outside; callers clamp). Uses rtaRef as last drawn.
-    int dbToPos(float dB) const;
-    // Sets the reference as drawRta would from the block's bands.
-    void takeReference();
+    // (may lie outside; callers clamp), against the reference last drawn.
+    int dbToPos(float dB) const { return analyser.dbToPos(dB); }
+    // Sets the reference as drawRta does, from the block's bands.
+    void takeReference() { analyser.takeReference(); }
     // Top of a level bar's green part for a reading (clamped to 0..80).
     static int barTop(int y, int reading);
 
@@ -105,7 +93,6 @@ private:
 
     void gainTick();
     void autoAdjust();
-    void azimuthRequest();
     void pressGain(QPoint p);
     void pressAz(QPoint p);
     void pressSlit(QPoint p);
@@ -119,8 +106,6 @@ private:
     void paintSlit(QPainter& p, const QRect& update);
     void paintInput(QPainter& p);
     void drawRta(QPainter& p);
-    // Copies the 14 bands of the view under st.rtaLock and sets rtaRef.
-    void copyBands(int* bands);
     void drawBar(QPainter& p, int x, int y, int reading);
     bool partialUpdate(const QRect& update) const;
     QString gainText(int side) const;
@@ -139,5 +124,5 @@ private:
     int slitParam = 0;
     int slitSide = 0;
     int slitSelBtn = 0;     // control id of the selected parameter, 0 none
-    int rtaRef = 0;
+    slitAnalyser analyser;  // holds rtaRef
 };

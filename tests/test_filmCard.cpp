@@ -7,6 +7,7 @@
 
 #include "core/zk.h"
 #include "gallery.h"
+#include "setup/azScope.h"
 #include "setup/setupOptFilm.h"
 #include "widgets/errorBox.h"
 
@@ -79,8 +80,8 @@ struct FilmCard : screenFixture {
         fakeWait::waits = 0;
         fakeWait::answerAt = 0;
         fakeWait::eng = rig.eng.get();
-        setupOptFilm::sleepMs = fakeWait::sleep;
-        setupOptFilm::azRequested = requested;
+        azScope::sleepMs = fakeWait::sleep;
+        azScope::requested = requested;
         // The engine's answer to "^AZDATA" is in the block before the first look.
         afterRequest = [this] { rig.sync(); };
         err = new errorBox;
@@ -442,14 +443,14 @@ TEST_F(FilmCard, ScopeCellsLandWhereTheLayoutSays)
     tapTab(s, setupOptFilm::tabAz);
     memset(cf->azData, 0, sizeof cf->azData);
     for (const cellCase& c : cases) {
-        EXPECT_EQ(setupOptFilm::azPoint(c.i, c.k), c.at);
-        setupOptFilm::azCell(*cf, c.i, c.k) = 2;
+        EXPECT_EQ(azScope::point(c.i, c.k), c.at);
+        azScope::cell(*cf, c.i, c.k) = 2;
     }
-    EXPECT_EQ(&setupOptFilm::azCell(*cf, 10, 200), &reinterpret_cast<uint8_t*>(cf->azData)[10 * 256 + 200]);
+    EXPECT_EQ(&azScope::cell(*cf, 10, 200), &reinterpret_cast<uint8_t*>(cf->azData)[10 * 256 + 200]);
     const QImage img = picture(s);
     for (const cellCase& c : cases) {
         EXPECT_EQ(img.pixelColor(c.at), QColor(Qt::yellow)) << c.i << "," << c.k;
-        EXPECT_EQ(setupOptFilm::azCell(*cf, c.i, c.k), 1) << "each paint lowers a lit cell by one";
+        EXPECT_EQ(azScope::cell(*cf, c.i, c.k), 1) << "each paint lowers a lit cell by one";
     }
     EXPECT_EQ(screenRig::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::yellow), 10), 5);
 }
@@ -467,10 +468,10 @@ TEST_F(FilmCard, TheEnginesGridShowsTheRightWayRoundAndFades)
     EXPECT_EQ(log.rects[0], setupOptFilm::azRect) << "a tick repaints the scope alone";
     // The tick's paint lowered every mark by one: [0][0] 3 -> 2, [10][200]
     // 2 -> 1, [255][255] 1 -> 0, the line along i 1 -> 0.
-    EXPECT_EQ(setupOptFilm::azCell(*cf, 0, 0), 2);
-    EXPECT_EQ(setupOptFilm::azCell(*cf, 10, 200), 1);
-    EXPECT_EQ(setupOptFilm::azCell(*cf, 255, 255), 0);
-    EXPECT_EQ(setupOptFilm::azCell(*cf, 50, 20), 0);
+    EXPECT_EQ(azScope::cell(*cf, 0, 0), 2);
+    EXPECT_EQ(azScope::cell(*cf, 10, 200), 1);
+    EXPECT_EQ(azScope::cell(*cf, 255, 255), 0);
+    EXPECT_EQ(azScope::cell(*cf, 50, 20), 0);
     QImage img = picture(s);
     EXPECT_EQ(img.pixelColor(512, 351), QColor(Qt::yellow));
     EXPECT_EQ(img.pixelColor(522, 151), QColor(Qt::yellow));

@@ -297,6 +297,22 @@ TEST_F(FilterSlots, SelectSlotWritesTheSlotOrRefuses)
     EXPECT_EQ(queue().back(), "^DIRACCOEF");
 }
 
+TEST_F(FilterSlots, TheCurrentSlotLine)
+{
+    struct lineCase {
+        const char* coef;
+        const char* line;
+    } cases[] = {{"10", "Current Slot = 10"}, {"1", "Current Slot = 1"}, {"0", "Current Slot ="},
+                 {"11", "Current Slot ="}, {"Cinema", "Current Slot ="}, {"-1", "Current Slot ="},
+                 {"7 (old)", "Current Slot = 7"}};
+    setupDirac2 s;
+    for (const lineCase& c : cases) {
+        memset(cf->diracCoef, 0, sizeof cf->diracCoef);
+        strcpy(cf->diracCoef, c.coef);
+        EXPECT_EQ(s.slotLine().toStdString(), c.line) << c.coef;
+    }
+}
+
 TEST_F(FilterSlots, TheCurrentRowStaysAcrossARescan)
 {
     file("2_3_Music.filter");
