@@ -142,7 +142,7 @@ TEST_F(Aes67Net, ResetSendsAndFlashes)
     tap(s, QPoint(749, 119));
     EXPECT_EQ(queue(), (texts{"^NETSTATS", "^AWRESET"}));
     ASSERT_TRUE(s.resetFlashing());
-    const QImage green = picture(s);
+    const QImage green = gallery::grab(&s, "aes67_net_reset_flash");
     // The active look: the green gradient's upper part.
     EXPECT_GT(screenRig::pixelsOf(green, QRect(660, 82, 80, 6), QColor(0xb0, 0xe0, 0xb0), 40), 100);
     EXPECT_TRUE(waitFor([&] { return !s.resetFlashing(); }, 5000));

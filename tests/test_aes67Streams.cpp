@@ -8,6 +8,7 @@
 #include "aes67Fixture.h"
 
 #include "aes67/setupAes67Streams.h"
+#include "fieldScript.h"
 #include "gallery.h"
 #include "widgets/zkCombo.h"
 
@@ -56,6 +57,55 @@ TEST(Aes67Routing, EntryArithmeticAtBothRates)
     EXPECT_EQ(aes67Page::streamsAt(48001), 4);
     EXPECT_EQ(aes67Page::channelsAt(48000), 8);
     EXPECT_EQ(aes67Page::channelsAt(96000), 4);
+}
+
+TEST(Aes67Standin, ScriptLinesSetTheBoardsFields)
+{
+    auto block = std::make_unique<SharedConfig>();
+    struct scriptCase {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"aes67SampleRate 96000", true},      {"aes67SrcChans -1", true},
+        {"aes67FwRev 4294967295", true},      {"aes67FwRev 4294967296", false},
+        {"aes67PtpOffset -9000000000", true}, {"aes67GmId 0 26 255 1 2 3 4 5", true},
+        {"aes67GmId 0 26 256 1 2 3 4 5", false}, {"aes67GmId 1 2", false},
+        {"aes67Route 23 7", true},            {"aes67Route 24 7", false},
+        {"aes67CfgAddr 2 10.0.0", true},      {"aes67Addr 3 1.2.3.4", false},
+        {"aes67Stream 3 name Spare feed", true}, {"aes67Stream 4 name X", false},
+        {"aes67Stream 1 sdp v=0\\ns=x", true}, {"aes67Stream 1 state 13", true},
+        {"aes67Stream 1 colour 3", false},    {"aes67Nothing 1", false},
+    };
+    for (const scriptCase& c : cases) {
+        std::string why;
+        EXPECT_EQ(standin::fieldScript::set(block.get(), c.line, &why), c.ok) << c.line;
+    }
+    EXPECT_EQ(block->aes67SampleRate, 96000);
+    EXPECT_EQ(block->aes67SrcChans, -1);
+    EXPECT_EQ(uint32_t(block->aes67FwRev), 4294967295u);
+    EXPECT_EQ(block->aes67PtpOffset, -9000000000LL);
+    EXPECT_EQ(block->aes67GmId[2], 255);
+    EXPECT_EQ(block->aes67Routes[23], 7);
+    EXPECT_STREQ(block->aes67CfgAddrs[2], "10.0.0");
+    EXPECT_STREQ(block->aes67Streams[3].name, "Spare feed");
+    EXPECT_STREQ(block->aes67Streams[1].sdp, "v=0\ns=x");
+    EXPECT_EQ(block->aes67Streams[1].state, 13);
+}
+
+TEST_F(Aes67Streams, EnableWinsWhereItsAreaMeetsTheNameButton)
+{
+    st24 s;
+    show(s);
+    const int before = cf->aes67Streams[0].enable;
+    tap(s, QPoint(362, 130));       // inside both: Enable is tested first
+    EXPECT_EQ(cf->aes67Streams[0].enable, before ? 0 : 1);
+    EXPECT_TRUE(keyboard == nullptr || !keyboard->isVisible());
+    tap(s, QPoint(150, 180));       // the name button's grown area, above routing button 0
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_TRUE(keyboard->isVisible());
+    EXPECT_EQ(s.selectedChannel(), -1);
+    typeAndClose("", false);
+    EXPECT_EQ(queue(), (texts{"^AWSTREAM1", "^AWSTREAM1"}));
 }
 
 TEST_F(Aes67Streams, SelectorItemsAndTheNoticeNumberedFromOne)
