@@ -12,6 +12,7 @@
 #include "aes67/setupAes67Upd.h"
 #include "core/screenIds.h"
 #include "gallery.h"
+#include "setup/setup.h"
 
 #include <QSignalSpy>
 #include <cstring>
@@ -261,6 +262,39 @@ TEST_F(Aes67, UpdateContinueSendsEveryPressAndCancelGoesBack)
     EXPECT_EQ(queue(), (texts{"TEST UPDARCH", "TEST UPDARCH"}));
     // It never holds the knob.
     EXPECT_NE(knob->holder(), &s);
+}
+
+TEST_F(Aes67, ThroughTheShellStatusOpensItsScreensAndCancelGoesBack)
+{
+    auto shell = std::make_unique<screenSetup>();
+    shell->resize(800, 480);
+    shell->show();
+    QCoreApplication::processEvents();
+    struct navCase {
+        QPoint at;
+        int screen;
+        const char* cls;
+    } cases[] = {
+        {{300, 80}, screenId::aes67Net, "setupAes67Net"},
+        {{730, 80}, screenId::aes67Ptp, "setupAes67Ptp"},
+        {{730, 190}, screenId::aes67Streams, "setupAes67Streams"},
+        {{730, 325}, screenId::aes67Upd, "setupAes67Upd"},
+    };
+    for (const navCase& c : cases) {
+        SCOPED_TRACE(c.cls);
+        shell->setScreen(screenId::aes67);
+        QWidget* status = shell->page(screenId::aes67);
+        ASSERT_NE(dynamic_cast<setupAes67*>(status), nullptr);
+        tap(*status, c.at);
+        EXPECT_EQ(shell->currentScreen(), c.screen);
+        ASSERT_NE(shell->page(c.screen), nullptr);
+        EXPECT_STREQ(shell->page(c.screen)->metaObject()->className(), c.cls);
+    }
+    // Cancel returns to the screen shown before (the status screen).
+    tap(*shell->page(screenId::aes67Upd), QPoint(300, 360));
+    EXPECT_EQ(shell->currentScreen(), screenId::aes67);
+    EXPECT_EQ(queue(), texts{"^NETSTATS"});
+    shell.reset();
 }
 
 TEST_F(Aes67, UpdatePictures)
