@@ -134,6 +134,18 @@
     X(diracEnable,   "^DIRACENABLE",   ZK_FIELD(diracEnable),   0, 1, 1, 1)   \
     X(diracCoef,     "^DIRACCOEF",     ZK_FIELD(diracCoef),     0, -1, 1, 1)  \
     X(dirac2,        "_DIRAC2",        ZK_NOFIELD,              0, -1, 1, 1)  \
+    /* AES67 status, network, PTP and streams (setupAes67Net, */             \
+    /* setupAes67Ptp, setupAes67Streams); the stream notice takes the */      \
+    /* stream's number, 1 to 4, after its text */                            \
+    X(netStats,      "^NETSTATS",      ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(awNw,          "^AWNW",          ZK_FIELD(aes67NetMode),  0, 1, 1, 1)   \
+    X(awReset,       "^AWRESET",       ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(awPtpDomain,   "^AWPTP",         ZK_FIELD(aes67PtpDomain), 0, 127, 1, 1) \
+    X(awPtpPrefMaster, "^AWPTP",       ZK_FIELD(aes67PtpPrefMaster), 0, 1, 1, 1) \
+    X(awStream,      "^AWSTREAM",      ZK_FIELD(aes67Streams),  0, -1, 1, 1)  \
+    X(awRoute,       "^AWROUTE",       ZK_FIELD(aes67Routes),   0, -1, 1, 1)  \
+    X(awSampleRate,  "^AWSAMPLERATE",  ZK_FIELD(aes67SampleRate), 0, -1, 1, 1) \
+    X(aes67VolMode,  "^AES67VOLMODE",  ZK_FIELD(aes67VolMode),  0, 1, 1, 1)   \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

@@ -1,5 +1,10 @@
 #include "setup/setupScreenTable.h"
 
+#include "aes67/setupAes67.h"
+#include "aes67/setupAes67Net.h"
+#include "aes67/setupAes67Ptp.h"
+#include "aes67/setupAes67Streams.h"
+#include "aes67/setupAes67Upd.h"
 #include "automation/autActionEdit.h"
 #include "automation/autMacros.h"
 #include "automation/autTest.h"
@@ -71,11 +76,11 @@ const setupScreenRow table[] = {
     {18, "setupGeneral", []() -> zkInput* { return new setupGeneral; }, true},
     {19, "setupSys2", nullptr, true},
     {20, "setupMaint", nullptr, false},
-    {21, "setupAes67", nullptr, true},
-    {22, "setupAes67Net", nullptr, false},
-    {23, "setupAes67Ptp", nullptr, false},
-    {24, "setupAes67Streams", nullptr, false},
-    {25, "setupAes67Upd", nullptr, true},
+    {21, "setupAes67", []() -> zkInput* { return new setupAes67; }, true},
+    {22, "setupAes67Net", []() -> zkInput* { return new setupAes67Net; }, false},
+    {23, "setupAes67Ptp", []() -> zkInput* { return new setupAes67Ptp; }, false},
+    {24, "setupAes67Streams", []() -> zkInput* { return new setupAes67Streams; }, false},
+    {25, "setupAes67Upd", []() -> zkInput* { return new setupAes67Upd; }, true},
     {26, "setupEq", []() -> zkInput* { return new setupEq; }, false},
     {27, "setupAudio", []() -> zkInput* { return new setupAudio; }, true},
     {28, "setupPm", nullptr, false},

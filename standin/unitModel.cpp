@@ -1,4 +1,5 @@
 #include "unitModel.h"
+#include "aes67Fields.h"
 #include "engineLog.h"
 #include "nameTables.h"
 
@@ -71,6 +72,7 @@ void unitModel::fill(nameTables& tables)
     fillNames(tables);
     fillBoards();
     fillStatus();
+    fillAes67(cf);
     for (int i = 0; i < 16; ++i)
         text(chanNames[i], channels[i]);
     rewritePanelFields();
