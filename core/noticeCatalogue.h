@@ -120,6 +120,11 @@
     X(eqEnable,      "^EQ",            ZK_FIELD(eqEnable),      0, 1, 1, 1)   \
     X(rta,           "^RTA",           ZK_FIELD(rta),           0, 1, 1, 1)   \
     X(pFilt,         "^PFILT",         ZK_FIELD(pFilters),      0, -1, 1, 1) \
+    /* System Setup (2) and the maintenance menu (setupSys2, setupMaint) */   \
+    X(navMode,       "^NAVMODE",       ZK_FIELD(navMode),       0, 1, 1, 1)   \
+    X(vncDisableHextile, "^VNCDISABLEHEXTILE", ZK_FIELD(vncDisableHextile), 0, 1, 1, 1) \
+    X(monTrackFader, "^MONTRACKFADER", ZK_FIELD(monTrackFader), 0, 1, 1, 1)   \
+    X(diracVersion,  "^DIRACVERSION",  ZK_FIELD(diracVersion),  1, 2, 1, 1)   \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

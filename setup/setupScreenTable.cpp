@@ -35,6 +35,10 @@
 #include "setup/setupNSLevel.h"
 #include "setup/setupOpt.h"
 #include "setup/setupSrc.h"
+#include "setup/setupLog.h"
+#include "setup/setupMaint.h"
+#include "setup/setupPw.h"
+#include "setup/setupSys2.h"
 #include "setup/setupXv.h"
 
 namespace {
@@ -66,8 +70,8 @@ const setupScreenRow table[] = {
     {15, "netsetup", nullptr, false},
     {16, "netdiag", nullptr, false},
     {18, "setupGeneral", []() -> zkInput* { return new setupGeneral; }, true},
-    {19, "setupSys2", nullptr, true},
-    {20, "setupMaint", nullptr, false},
+    {19, "setupSys2", []() -> zkInput* { return new setupSys2; }, true},
+    {20, "setupMaint", []() -> zkInput* { return new setupMaint; }, false},
     {21, "setupAes67", nullptr, true},
     {22, "setupAes67Net", nullptr, false},
     {23, "setupAes67Ptp", nullptr, false},
@@ -81,7 +85,7 @@ const setupScreenRow table[] = {
     {31, "setupLv", []() -> zkInput* { return new setupLv; }, false},
     {32, "setupAut", []() -> zkInput* { return new setupAut; }, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
-    {34, "setupPw", nullptr, false},
+    {34, "setupPw", []() -> zkInput* { return new setupPw; }, false},
     {35, "setupXv", []() -> zkInput* { return new setupXv; }, false},
     {36, "screenInfo", makeInfo, false},
     {37, "setupEditFmt", []() -> zkInput* { return new setupEditFmt; }, true},
@@ -94,7 +98,7 @@ const setupScreenRow table[] = {
     {44, "setupAssign", []() -> zkInput* { return new setupAssign; }, false},
     {45, "setupEqCopy", []() -> zkInput* { return new setupEqCopy; }, true},
     {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
-    {47, "setupLog", nullptr, false},
+    {47, "setupLog", []() -> zkInput* { return new setupLog; }, false},
     {48, "autSerial", nullptr, false},
     {49, "autButtons", nullptr, true},
     {50, "autEvents", nullptr, true},
