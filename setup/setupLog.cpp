@@ -25,7 +25,7 @@ setupLog::setupLog() : setupScreen("setupLog", "Log File", background::system)
 
 int setupLog::scrollStep(int delta)
 {
-    const int size = std::abs(delta);
+    const long long size = std::llabs(static_cast<long long>(delta));
     if (size <= 5)
         return delta;
     if (size <= 8)
@@ -113,7 +113,7 @@ bool setupLog::load()
             break;
         got += size_t(n);
     }
-    close(fd);
+    ::close(fd);
     if (got != size_t(logSize))
         return fail("bad file read");
 
@@ -147,16 +147,21 @@ void setupLog::knobTurned(int delta)
     refresh();
 }
 
+QString setupLog::statusText() const
+{
+    char status[128];
+    snprintf(status, sizeof status, "/var/log/messages:   Line %d of %d", topLine + 1, lines());
+    return QString::fromLatin1(status);
+}
+
 void setupLog::paintScreen(QPainter& p)
 {
     const GuiColors& theme = themeColors();
     p.setPen(plainPen(theme.generalText, 1));
     paintKit::setFont(p, 15);
     {
+        p.drawText(20, 70, statusText());
         std::lock_guard<std::mutex> g(linesLock);
-        char status[128];
-        snprintf(status, sizeof status, "/var/log/messages:   Line %d of %d", topLine + 1, lineCount);
-        p.drawText(20, 70, QString::fromLatin1(status));
         for (int i = 0; i < rowsShown && !text.empty(); ++i) {
             const long long k = (long long)topLine + i;
             if (k >= lineCount)

@@ -27,6 +27,8 @@ public:
     void display();
 
     int top() const { return topLine; }
+    // The status line: "/var/log/messages:   Line <top + 1> of <lines>".
+    QString statusText() const;
     int lines() const;
     // Line i of the loaded text ("" outside the lines).
     std::string line(int i) const;

@@ -13,7 +13,7 @@ const controlDef controlTable[] = {
 };
 
 // The page's own fixed colours.
-const QColor background(0x20, 0x40, 0x20);
+const QColor pageFill(0x20, 0x40, 0x20);
 const QColor titleColor(220, 220, 220);
 const QColor ruleColor(0xa0, 0xa0, 0xa4);
 
@@ -28,7 +28,7 @@ setupMaint::setupMaint() : setupScreen("setupMaint", nullptr, background::system
     cycle.refreshOnShow = false;
     cycle.takeKnob = false;
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::Window, pageFill);
     setPalette(pal);
     controls.add(controlTable);
     controls.setText(idDemo, QStringLiteral("VU Demo mode"));
