@@ -146,6 +146,11 @@
     X(awRoute,       "^AWROUTE",       ZK_FIELD(aes67Routes),   0, -1, 1, 1)  \
     X(awSampleRate,  "^AWSAMPLERATE",  ZK_FIELD(aes67SampleRate), 0, -1, 1, 1) \
     X(aes67VolMode,  "^AES67VOLMODE",  ZK_FIELD(aes67VolMode),  0, 1, 1, 1)   \
+    /* System Setup (2) and the maintenance menu (setupSys2, setupMaint) */   \
+    X(navMode,       "^NAVMODE",       ZK_FIELD(navMode),       0, 1, 1, 1)   \
+    X(vncDisableHextile, "^VNCDISABLEHEXTILE", ZK_FIELD(vncDisableHextile), 0, 1, 1, 1) \
+    X(monTrackFader, "^MONTRACKFADER", ZK_FIELD(monTrackFader), 0, 1, 1, 1)   \
+    X(diracVersion,  "^DIRACVERSION",  ZK_FIELD(diracVersion),  1, 2, 1, 1)   \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

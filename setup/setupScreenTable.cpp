@@ -43,6 +43,10 @@
 #include "setup/setupOpt.h"
 #include "setup/setupOptFilm.h"
 #include "setup/setupSrc.h"
+#include "setup/setupLog.h"
+#include "setup/setupMaint.h"
+#include "setup/setupPw.h"
+#include "setup/setupSys2.h"
 #include "setup/setupXv.h"
 
 namespace {
@@ -74,8 +78,8 @@ const setupScreenRow table[] = {
     {15, "netsetup", nullptr, false},
     {16, "netdiag", nullptr, false},
     {18, "setupGeneral", []() -> zkInput* { return new setupGeneral; }, true},
-    {19, "setupSys2", nullptr, true},
-    {20, "setupMaint", nullptr, false},
+    {19, "setupSys2", []() -> zkInput* { return new setupSys2; }, true},
+    {20, "setupMaint", []() -> zkInput* { return new setupMaint; }, false},
     {21, "setupAes67", []() -> zkInput* { return new setupAes67; }, true},
     {22, "setupAes67Net", []() -> zkInput* { return new setupAes67Net; }, false},
     {23, "setupAes67Ptp", []() -> zkInput* { return new setupAes67Ptp; }, false},
@@ -89,7 +93,7 @@ const setupScreenRow table[] = {
     {31, "setupLv", []() -> zkInput* { return new setupLv; }, false},
     {32, "setupAut", []() -> zkInput* { return new setupAut; }, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
-    {34, "setupPw", nullptr, false},
+    {34, "setupPw", []() -> zkInput* { return new setupPw; }, false},
     {35, "setupXv", []() -> zkInput* { return new setupXv; }, false},
     {36, "screenInfo", makeInfo, false},
     {37, "setupEditFmt", []() -> zkInput* { return new setupEditFmt; }, true},
@@ -102,7 +106,7 @@ const setupScreenRow table[] = {
     {44, "setupAssign", []() -> zkInput* { return new setupAssign; }, false},
     {45, "setupEqCopy", []() -> zkInput* { return new setupEqCopy; }, true},
     {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
-    {47, "setupLog", nullptr, false},
+    {47, "setupLog", []() -> zkInput* { return new setupLog; }, false},
     {48, "autSerial", nullptr, false},
     {49, "autButtons", nullptr, true},
     {50, "autEvents", nullptr, true},
