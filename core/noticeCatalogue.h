@@ -120,6 +120,10 @@
     X(eqEnable,      "^EQ",            ZK_FIELD(eqEnable),      0, 1, 1, 1)   \
     X(rta,           "^RTA",           ZK_FIELD(rta),           0, 1, 1, 1)   \
     X(pFilt,         "^PFILT",         ZK_FIELD(pFilters),      0, -1, 1, 1) \
+    /* speaker filters (setupSpkFilt); the parametric EQ uses pFilt above */  \
+    X(spkFilt,       "^SPKFILT",       ZK_FIELD(spkFilters),    0, -1, 1, 1)  \
+    X(spkFiltEnable, "^SPKFILT",       ZK_FIELD(spkFiltEnable), 0, 1, 1, 1)   \
+    X(aeqCalc,       "^AEQCALC",       ZK_FIELD(aeqCalc),       0, -1, 1, 1)  \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

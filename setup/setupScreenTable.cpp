@@ -34,6 +34,8 @@
 #include "setup/setupMicLevel.h"
 #include "setup/setupNSLevel.h"
 #include "setup/setupOpt.h"
+#include "setup/setupPm.h"
+#include "setup/setupSpkFilt.h"
 #include "setup/setupSrc.h"
 #include "setup/setupXv.h"
 
@@ -62,7 +64,7 @@ const setupScreenRow table[] = {
     {10, "setupOptFilm", nullptr, false},
     {11, "setupOpt", []() -> zkInput* { return new setupOpt; }, false},
     {12, "setupBe", []() -> zkInput* { return new setupBe; }, false},
-    {14, "setupSpkFilt", nullptr, false},
+    {14, "setupSpkFilt", []() -> zkInput* { return new setupSpkFilt; }, false},
     {15, "netsetup", nullptr, false},
     {16, "netdiag", nullptr, false},
     {18, "setupGeneral", []() -> zkInput* { return new setupGeneral; }, true},
@@ -75,7 +77,7 @@ const setupScreenRow table[] = {
     {25, "setupAes67Upd", nullptr, true},
     {26, "setupEq", []() -> zkInput* { return new setupEq; }, false},
     {27, "setupAudio", []() -> zkInput* { return new setupAudio; }, true},
-    {28, "setupPm", nullptr, false},
+    {28, "setupPm", []() -> zkInput* { return new setupPm; }, false},
     {29, "setupCh", []() -> zkInput* { return new setupCh; }, false},
     {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
     {31, "setupLv", []() -> zkInput* { return new setupLv; }, false},
