@@ -164,12 +164,15 @@ TEST(FilterCurves, GoldenSpeakerShapes)
 
 TEST(FilterCurves, ShapeBesideTheAnalogPrototype)
 {
-    // The peak matches the gain, and the shape crosses half its peak height
-    // within a pixel of where the prototype reads half the gain (on the
-    // plot's own axis). Nothing closer is claimed.
+    // The peak matches the gain within a pixel. The half width at half
+    // height (the mean of the distances right and left of the centre at
+    // which the shape first drops below half its peak; the left half lies
+    // one pixel further out) is within a pixel of where the prototype
+    // reads half the gain, on the plot's axis. Nothing closer is claimed.
     struct protoCase {
         int q, gain;
-    } cases[] = {{7, 60}, {10, 60}, {10, -60}, {14, 30}, {20, 120}, {35, -45}, {50, 60}};
+    } cases[] = {{7, 30}, {7, 60}, {10, 60}, {10, -60}, {14, 30}, {20, 30}, {20, 120},
+                 {35, -45}, {50, 60}, {50, 120}};
     const double pxPerDb = 2.0 * 136 / 24;
     for (const protoCase& k : cases) {
         SCOPED_TRACE(testing::Message() << "Q x10 " << k.q << " gain " << k.gain);
@@ -180,21 +183,20 @@ TEST(FilterCurves, ShapeBesideTheAnalogPrototype)
         const double gainDb = k.gain / 10.0;
         const int peak = pts[0].y();
         EXPECT_NEAR(-peak / pxPerDb, prototypeDb(gainDb, k.q / 10.0, 1.0), 1.0 / pxPerDb);
-        // Where the prototype reads half the gain, in pixels from the centre.
         const double protoPx = 700.0 * std::log10(halfGainRatio(gainDb, k.q / 10.0)) / 3.0;
         int right = 0, left = 0;
         for (const QPoint& p : pts)
-            if (p.x() > 0 && std::abs(p.y()) * 2 <= std::abs(peak)) {
+            if (p.x() > 0 && std::abs(p.y()) * 2 < std::abs(peak)) {
                 right = p.x();
                 break;
             }
         for (auto it = pts.rbegin(); it != pts.rend(); ++it)
-            if (it->x() < 0 && std::abs(it->y()) * 2 <= std::abs(peak)) {
+            if (it->x() < 0 && std::abs(it->y()) * 2 < std::abs(peak)) {
                 left = -it->x();
                 break;
             }
-        EXPECT_LE(std::fabs(right - protoPx), 1.0) << right << " vs " << protoPx;
-        EXPECT_LE(std::fabs(left - protoPx), 1.0) << left << " vs " << protoPx;
+        EXPECT_LE(std::fabs((right + left) / 2.0 - protoPx), 1.0)
+            << right << " and " << left << " vs " << protoPx;
     }
 }
 

@@ -49,6 +49,7 @@ struct Pm : screenFixture {
             cf->mapChs[i] = i % 16;
         top.resize(800, 480);
         windowServer::instance()->setTopWindow(&top);
+        top.show();
     }
     void TearDown() override
     {

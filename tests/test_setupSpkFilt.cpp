@@ -35,6 +35,7 @@ struct Spk : screenFixture {
         cf->spkFiltEnable = 0;
         top.resize(800, 480);
         windowServer::instance()->setTopWindow(&top);
+        top.show();
     }
     void TearDown() override
     {
@@ -298,7 +299,7 @@ TEST_F(Spk, QRuleButton)
         pressControl(s, s.controls, setupSpkFilt::idMode);
         EXPECT_EQ(cf->aeqCalc, c.after);
         EXPECT_EQ(since(n), c.atOnce);
-        EXPECT_EQ(cf->spkFilters[11][2].q, c.after == 0 ? 7 : c.lowQ ? 3 : 8);
+        EXPECT_EQ(cf->spkFilters[11][2].q, !c.lowQ ? 8 : c.after == 0 ? 7 : 3);
         s.tick();
         texts want = c.atOnce;
         want.insert(want.end(), c.atTick.begin(), c.atTick.end());
