@@ -88,15 +88,18 @@ double plotAll(S& s, const QRect& area)
 }
 
 template <typename S>
-void editBeside(S& s, const char* name)
+void editBeside(S& s, const char* name, int slot)
 {
     s.show();
     QCoreApplication::processEvents();
-    double full = 0, edit = 0;
+    double full = 0, edit = 0, button = 0, area = 0;
     {
         quiet q;
         tap(s, s.controls.center(S::idGain));
         full = perCallUs([&] { s.repaint(S::plotRect); });
+        button = perCallUs([&] { s.repaint(s.controls.rect(S::idGain)); });
+        const QRect shape = s.shapes().dirty(slot, s.selected());
+        area = perCallUs([&] { s.repaint(shape); });
         int sign = 1;
         edit = perCallUs([&] {
             s.knobEvent(sign);
@@ -106,6 +109,8 @@ void editBeside(S& s, const char* name)
     }
     printf("%-10s knob edit %8.1f us, full plot repaint %8.1f us: %.3f of full\n", name, edit, full,
            edit / full);
+    printf("%-10s (of the edit: the shape's area alone %.1f us, the button alone %.1f us)\n", name, area,
+           button);
     s.hide();
 }
 
@@ -154,14 +159,14 @@ int main(int argc, char** argv)
         const double t = plotAll(*spk, setupSpkFilt::plotRect);
         printf("%-25s %8.1f us  (%.2f x fill)\n", c.name, t, t / fillSpk);
     }
-    editBeside(*pm, "parametric");
+    editBeside(*pm, "parametric", 0);
     for (int k = 0; k < 9; ++k)
         block.spkFilters[0][k] = {40 * (k + 1) * (k + 1), 10, 120 - 80 * k};
     {
         quiet q;
         spk->setChannel(1);
     }
-    editBeside(*spk, "speaker");
+    editBeside(*spk, "speaker", 0);
     pm.reset();
     spk.reset();
     st.theme = nullptr;

@@ -77,6 +77,12 @@ const labelRow dbLabels[] = {
     {"+6", 287}, {"+3", 315}, {"0", 350}, {"-3", 385}, {"-6", 410}, {"dB", 337},
 };
 
+// Where the texts of the plot band lie: the dB labels, the rotated "EQ"
+// and the Line In warning. A repaint that misses them skips them.
+const QRect dbLabelArea(QPoint(20, 275), QPoint(44, 414));
+const QRect eqLabelArea(QPoint(0, 300), QPoint(19, 372));
+const QRect warningArea(QPoint(100, 300), QPoint(450, 325));
+
 const QColor panelFill("#384838");
 const QColor labelGrey(220, 220, 220);
 const QColor warningRed(255, 80, 60);
@@ -464,10 +470,12 @@ void setupPm::paintEvent(QPaintEvent* e)
             paintStrip(p);
         if (r != ctlRect) {
             paintKit::setFont(p, 15);
-            if (cf->rtaInput == lineIn && st.curChannel > 8) {
+            if (cf->rtaInput == lineIn && st.curChannel > 8 && r.intersects(warningArea)) {
                 p.setPen(warningRed);
                 p.drawText(100, 320, trText("Invalid RTA input selection"));
             }
+        }
+        if (r != ctlRect && r.intersects(eqLabelArea)) {
             p.save();
             p.setPen(Qt::gray);
             p.translate(15, 370);
@@ -501,8 +509,9 @@ void setupPm::paintPlot(QPainter& p, const QRect& r)
     if (r.intersects(plotBand) && r != plotRect) {
         paintKit::setFont(p, 12);
         p.setPen(labelGrey);
-        for (const labelRow& l : dbLabels)
-            p.drawText(25, l.y, QString::fromLatin1(l.text));
+        if (r.intersects(dbLabelArea))
+            for (const labelRow& l : dbLabels)
+                p.drawText(25, l.y, QString::fromLatin1(l.text));
         p.setPen(QPen(Qt::cyan, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(QPoint(20, 275), QPoint(774, 414)));
