@@ -151,6 +151,10 @@
     X(vncDisableHextile, "^VNCDISABLEHEXTILE", ZK_FIELD(vncDisableHextile), 0, 1, 1, 1) \
     X(monTrackFader, "^MONTRACKFADER", ZK_FIELD(monTrackFader), 0, 1, 1, 1)   \
     X(diracVersion,  "^DIRACVERSION",  ZK_FIELD(diracVersion),  1, 2, 1, 1)   \
+    /* speaker filters (setupSpkFilt); the parametric EQ uses pFilt above */  \
+    X(spkFilt,       "^SPKFILT",       ZK_FIELD(spkFilters),    0, -1, 1, 1)  \
+    X(spkFiltEnable, "^SPKFILT",       ZK_FIELD(spkFiltEnable), 0, 1, 1, 1)   \
+    X(aeqCalc,       "^AEQCALC",       ZK_FIELD(aeqCalc),       0, -1, 1, 1)  \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

@@ -42,6 +42,8 @@
 #include "setup/setupNSLevel.h"
 #include "setup/setupOpt.h"
 #include "setup/setupOptFilm.h"
+#include "setup/setupPm.h"
+#include "setup/setupSpkFilt.h"
 #include "setup/setupSrc.h"
 #include "setup/setupLog.h"
 #include "setup/setupMaint.h"
@@ -74,7 +76,7 @@ const setupScreenRow table[] = {
     {10, "setupOptFilm", []() -> zkInput* { return new setupOptFilm; }, false},
     {11, "setupOpt", []() -> zkInput* { return new setupOpt; }, false},
     {12, "setupBe", []() -> zkInput* { return new setupBe; }, false},
-    {14, "setupSpkFilt", nullptr, false},
+    {14, "setupSpkFilt", []() -> zkInput* { return new setupSpkFilt; }, false},
     {15, "netsetup", nullptr, false},
     {16, "netdiag", nullptr, false},
     {18, "setupGeneral", []() -> zkInput* { return new setupGeneral; }, true},
@@ -87,7 +89,7 @@ const setupScreenRow table[] = {
     {25, "setupAes67Upd", []() -> zkInput* { return new setupAes67Upd; }, true},
     {26, "setupEq", []() -> zkInput* { return new setupEq; }, false},
     {27, "setupAudio", []() -> zkInput* { return new setupAudio; }, true},
-    {28, "setupPm", nullptr, false},
+    {28, "setupPm", []() -> zkInput* { return new setupPm; }, false},
     {29, "setupCh", []() -> zkInput* { return new setupCh; }, false},
     {30, "setupSrc", []() -> zkInput* { return new setupSrc; }, false},
     {31, "setupLv", []() -> zkInput* { return new setupLv; }, false},

@@ -1,0 +1,43 @@
+#include "setup/filterKit.h"
+
+#include "widgets/lwButton.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace filterKit {
+
+void style(lwButton& b, fill f)
+{
+    switch (f) {
+    case fill::focus: b.setColor(QColor(0xe0, 0xe0, 0xff), QColor(0xa0, 0xa0, 0xff)); break;
+    case fill::pink: b.setColor(QColor(0xff, 0xe0, 0xe0), QColor(0xff, 0xa0, 0xa0)); break;
+    case fill::enabled: b.setColor(QColor(0xe0, 0xff, 0xe0), QColor(0xa0, 0xff, 0x0a)); break;
+    default: b.setColor(QColor(0xc0, 0xc0, 0xc0), QColor(0x70, 0x70, 0x70)); break;
+    }
+}
+
+bool doubleTap(int64_t last, int64_t now)
+{
+    if (last == 0)
+        return false;
+    const int32_t gap = int32_t(uint32_t(uint64_t(now)) - uint32_t(uint64_t(last)));
+    return gap < doubleTapMs;
+}
+
+bool typedFrequency(const char* text, int* freq)
+{
+    // As "%d" reads it (leading blanks, a sign, digits), without its
+    // overflow: a number too long for an int is simply out of range.
+    if (!text)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = strtol(text, &end, 10);
+    if (end == text || errno || v < minFreq || v > maxFreq)
+        return false;
+    *freq = int(v);
+    return true;
+}
+
+} // namespace filterKit
