@@ -120,6 +120,11 @@
     X(eqEnable,      "^EQ",            ZK_FIELD(eqEnable),      0, 1, 1, 1)   \
     X(rta,           "^RTA",           ZK_FIELD(rta),           0, 1, 1, 1)   \
     X(pFilt,         "^PFILT",         ZK_FIELD(pFilters),      0, -1, 1, 1) \
+    /* serial port: one notice for the four fields (autSerial) */           \
+    X(serialBaud,    "^SERIAL2",       ZK_FIELD(serialBaud),    0, -1, 1, 1)  \
+    X(serialDataBits, "^SERIAL2",      ZK_FIELD(serialDataBits), 0, -1, 1, 1) \
+    X(serialParity,  "^SERIAL2",       ZK_FIELD(serialParity),  0, -1, 1, 1)  \
+    X(serialMode,    "^SERIAL2",       ZK_FIELD(serialMode),    0, -1, 1, 1)  \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 
