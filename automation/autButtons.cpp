@@ -24,9 +24,9 @@ constexpr QPoint captionAt(int k)
     return QPoint(10 + 160 * (k % columns), 148 + 86 * (k / columns));
 }
 
-const std::array<controlDef, autButtons::slots> table = [] {
-    std::array<controlDef, autButtons::slots> t{};
-    for (int k = 0; k < autButtons::slots; ++k)
+const std::array<controlDef, autButtons::slotCount> table = [] {
+    std::array<controlDef, autButtons::slotCount> t{};
+    for (int k = 0; k < autButtons::slotCount; ++k)
         t[size_t(k)] = {autButtons::idSlot(k), ctl::button, slotRect(k), nullptr, 18, 12};
     return t;
 }();
@@ -34,7 +34,7 @@ const std::array<controlDef, autButtons::slots> table = [] {
 // The slot of a Button event, -1 for none.
 int slotOf(const autEvent& e)
 {
-    return e.id == autEvent::button && unsigned(e.arg1) < unsigned(autButtons::slots) ? e.arg1 : -1;
+    return e.id == autEvent::button && unsigned(e.arg1) < unsigned(autButtons::slotCount) ? e.arg1 : -1;
 }
 
 } // namespace
@@ -46,7 +46,7 @@ autButtons::autButtons() : setupScreen("autButtons", "Automation Buttons", backg
     if (!aut)
         aut = new automation;
     controls.add(table.data(), int(table.size()));
-    for (int k = 0; k < slots; ++k)
+    for (int k = 0; k < slotCount; ++k)
         controls.button(idSlot(k)).fitMargin = 4;
     changed();
 }
@@ -60,7 +60,7 @@ QString autButtons::shownName(const std::string& name)
 
 void autButtons::changed()
 {
-    for (int k = 0; k < slots; ++k) {
+    for (int k = 0; k < slotCount; ++k) {
         controls.setText(idSlot(k), QString());
         captions[k].clear();
     }
@@ -77,7 +77,7 @@ void autButtons::changed()
 
 int autButtons::openSlot(int k)
 {
-    if (!aut || k < 0 || k >= slots)
+    if (!aut || k < 0 || k >= slotCount)
         return -1;
     for (size_t i = 0; i < aut->events.size(); ++i)
         if (slotOf(aut->events[i]) == k)
@@ -99,7 +99,7 @@ void autButtons::mousePressEvent(QMouseEvent* e)
     if (mouseHandler(e))
         return;
     const QPoint p = e->position().toPoint();
-    for (int k = 0; k < slots; ++k)
+    for (int k = 0; k < slotCount; ++k)
         if (controls.touchRect(idSlot(k)).contains(p)) {
             const int index = openSlot(k);
             if (index < 0)
@@ -115,6 +115,6 @@ void autButtons::paintScreen(QPainter& p)
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(plainPen(Qt::black, 1));
     paintKit::setFont(p, 12);
-    for (int k = 0; k < slots; ++k)
+    for (int k = 0; k < slotCount; ++k)
         p.drawText(captionAt(k), captions[k]);
 }

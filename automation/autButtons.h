@@ -1,4 +1,4 @@
-// The buttons screen (screen 49): the 20 button slots of the manual
+// The buttons screen (screen 49): the 20 button slotCount of the manual
 // automation screen, each bound to a Button event of the automation model
 // (type 4, arg1 the slot). A slot shows its event's name (a stored
 // backslash-n as a line break) and, below, the first 20 characters of what
@@ -17,7 +17,7 @@ class autButtons : public setupScreen {
 public:
     autButtons();
 
-    static constexpr int slots = 20;
+    static constexpr int slotCount = 20;
     static constexpr int captionChars = 20;
     // Slot k is control id k + 1.
     static constexpr int idSlot(int k) { return k + 1; }
@@ -31,8 +31,8 @@ public:
     // A stored name as the slot shows it.
     static QString shownName(const std::string& name);
 
-public slots:
-    // The slots from the model.
+public slotCount:
+    // The slotCount from the model.
     void changed() override;
 
 protected:
@@ -40,5 +40,5 @@ protected:
     void paintScreen(QPainter& p) override;
 
 private:
-    QString captions[slots];
+    QString captions[slotCount];
 };

@@ -158,7 +158,7 @@ void autEventEdit::onShown()
         sm->enableNavButtons(0);
     // Back from the action editor through this editor's own handle: the
     // unsaved copy stays. Any other showing loads the event afresh.
-    const bool back = inActionEditor && evIndex >= 0 &&
+    const bool back = inActionEditor && evIndex >= 0 && st.autEventIndex == evIndex &&
                       st.autEditAction.kind == autActionRef::eventDraft;
     inActionEditor = false;
     st.autEditAction.clear();
