@@ -1,4 +1,4 @@
-// The buttons screen (screen 49): the 20 button slotCount of the manual
+// The buttons screen (screen 49): the 20 button slots of the manual
 // automation screen, each bound to a Button event of the automation model
 // (type 4, arg1 the slot). A slot shows its event's name (a stored
 // backslash-n as a line break) and, below, the first 20 characters of what
@@ -31,8 +31,8 @@ public:
     // A stored name as the slot shows it.
     static QString shownName(const std::string& name);
 
-public slotCount:
-    // The slotCount from the model.
+public slots:
+    // The slots from the model.
     void changed() override;
 
 protected:
