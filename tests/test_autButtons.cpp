@@ -1,5 +1,5 @@
 // The buttons screen: which event each slot shows and which a touch opens
-// (two events on one slot, slotCount outside 0 to 19), the unsaved new event
+// (two events on one slot, slots outside 0 to 19), the unsaved new event
 // of an empty slot, the captions, and the pictures.
 #include "automation/autButtons.h"
 #include "automation/automation.h"
@@ -123,7 +123,7 @@ TEST_F(Buttons, AnEmptySlotGetsANewEventThatIsNotSaved)
     screen->hide();
     show(*screen);
     EXPECT_EQ(screen->controls.text(B::idSlot(7)), "EV1");
-    // Between the slotCount nothing is touched.
+    // Between the slots nothing is touched.
     tap(*screen, QPoint(160, 101));
     tap(*screen, QPoint(80, 143));
     EXPECT_EQ(asked.count(), 4);
