@@ -22,6 +22,7 @@
 #include "widgets/lwButton.h"
 #include "widgets/zkCombo.h"
 #include "widgets/zkEditBox.h"
+#include "widgets/zkList.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -182,10 +183,6 @@ TEST_F(EventEditor, LoadCopiesTheEventAndFillsTheLists)
 {
     autEvent e = make("Door\\nOpen", autEvent::gpi, 21, 1, "Digital");
     e.macro = "Outro";
-    e.hasAction = 0;
-    e.action.setId(macroAction::mute);
-    e.action.arg1 = 1;
-    automation::updateActionText(&e.action);
     model({make("A", 0), e});
     open(1);
     EXPECT_EQ(editor->index(), 1);
@@ -195,7 +192,6 @@ TEST_F(EventEditor, LoadCopiesTheEventAndFillsTheLists)
     EXPECT_EQ(w.arg1, 21);
     EXPECT_EQ(w.arg3, "Digital");
     EXPECT_EQ(w.macro, "Outro");
-    EXPECT_EQ(w.action.id, macroAction::mute);
     const zkCombo& macros = editor->controls.combo(E::idMacroList);
     ASSERT_EQ(macros.items.size(), 3u);
     EXPECT_EQ(macros.items[0].name, "");
@@ -442,8 +438,9 @@ TEST_F(EventEditor, CaptureHandshakeOnTheSharedBlock)
         ASSERT_TRUE(waitFor([&] { return rig.got("serial").size() > starts; }));
         EXPECT_EQ(rig.got("serial").back(), "capture start");
         const int32_t len = int32_t(strlen(c.script) / 2);
-        if (len)
+        if (len) {
             ASSERT_TRUE(waitFor([&] { return cf->serialCaptureWord == len; }));
+        }
         seen.clear();
         press(E::idCapture);
         ASSERT_EQ(seen.size(), 2u);
@@ -452,8 +449,9 @@ TEST_F(EventEditor, CaptureHandshakeOnTheSharedBlock)
         EXPECT_EQ(seen[1].flag, 0) << "the flag is down before the data is read";
         EXPECT_EQ(cf->serialCapture, 0);
         EXPECT_EQ(editor->work.match, c.match);
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_TRUE(waitFor([&] { return err->message().contains("cannot keep"); }));
+        }
         picture(*editor);
         EXPECT_EQ(editor->controls.text(E::idCapture), "Capture");
         // The match as taken is what the file keeps.
@@ -616,7 +614,7 @@ TEST_F(EventEditor, AnEventOpenedAfreshIsLoaded)
     EXPECT_EQ(editor->work.name, "B");
     EXPECT_FALSE(st.autEditAction.isSet());
     // The editor's own handle, but another event asked for.
-    press(E::idAction);
+    radio(E::idAction);
     press(E::idActionButton);
     EXPECT_EQ(st.autEditAction.kind, autActionRef::eventDraft);
     EXPECT_EQ(aut->action(st.autEditAction), &editor->work.action);

@@ -163,7 +163,7 @@ TEST_F(SerialSetup, AnOpenListTakesTheTouchesOnTheBoxesBeneath)
     } cases[] = {
         {"data bits", S::idDataBits, 2400},
         {"parity", S::idParity, 9600},
-        {"mode", S::idMode, 38400},
+        {"mode", S::idMode, 57600},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.over);
@@ -174,10 +174,12 @@ TEST_F(SerialSetup, AnOpenListTakesTheTouchesOnTheBoxesBeneath)
         ASSERT_TRUE(baud->open);
         if (c.box == S::idDataBits)
             gallery::grab(screen.get(), "autSerial_baudOpen");
+        // The lower half of the box beneath: a row other than the current.
         const zkCombo& beneath = screen->controls.combo(c.box);
-        ASSERT_TRUE(baud->dropRect.contains(beneath.box.center()));
+        const QPoint at = beneath.box.center() + QPoint(0, 12);
+        ASSERT_TRUE(baud->dropRect.contains(at));
         const int before = serial2();
-        tap(*screen, beneath.box.center());
+        tap(*screen, at);
         EXPECT_EQ(cf->serialBaud, c.rate);
         EXPECT_EQ(serial2() - before, 1);
         for (int id : {S::idBaud, S::idDataBits, S::idParity, S::idMode})
