@@ -70,33 +70,6 @@ servicePassword::recordState classify(const std::string& line)
     return rs::damaged;
 }
 
-// Writes the whole text to a fresh file beside the target and renames it
-// over the target: a reader sees the old record or the new one, never a
-// part of either.
-bool writeAtomically(const std::string& file, const std::string& text)
-{
-    const std::string tmp = file + ".new";
-    unlink(tmp.c_str());
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, 0600) == 0 &&
-              write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(tmp.c_str(), file.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return false;
-    }
-    const size_t slash = file.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return true;
-}
-
 } // namespace
 
 std::string servicePassword::freshSetting()
@@ -155,7 +128,7 @@ int servicePassword::set(const char* password)
         syslog(LOG_ERR, "service password: libcrypt made no yescrypt record");
         return -1;
     }
-    return writeAtomically(path, line + "\n") ? 0 : -1;
+    return writeFileAtomically(path, line + "\n") ? 0 : -1;
 }
 
 int servicePassword::clear()

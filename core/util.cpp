@@ -1,6 +1,8 @@
 #include "util.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/time.h>
 #include <cstdio>
 #include <cstring>
@@ -54,4 +56,31 @@ const char* utilImageFile(std::string name)
 std::string fieldText(const char* field, size_t fieldSize)
 {
     return std::string(field, strnlen(field, fieldSize));
+}
+
+// Writes the whole text to a fresh file beside the target and renames it
+// over the target: a reader sees the old record or the new one, never a
+// part of either.
+bool writeFileAtomically(const std::string& file, const std::string& text)
+{
+    const std::string tmp = file + ".new";
+    unlink(tmp.c_str());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, 0600) == 0 &&
+              write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(tmp.c_str(), file.c_str()) != 0) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    const size_t slash = file.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
 }

@@ -19,6 +19,11 @@ inline bool sameSecret(const std::string& a, const std::string& b)
 // Overwrites a secret in memory; the compiler may not drop it.
 void secureWipe(void* p, size_t n);
 
+// Replaces a file's whole text at once (fresh file beside it, fsync,
+// rename, fsync of the folder): a reader sees the old text or the new one.
+// The file is left readable by its owner only (mode 0600).
+bool writeFileAtomically(const std::string& file, const std::string& text);
+
 // Wall clock in milliseconds.
 int64_t timeMs();
 
