@@ -97,6 +97,21 @@ void automation::renameFormat(std::string oldName, std::string newName)
         }
 }
 
+std::string automation::freeEventName() const
+{
+    for (unsigned n = 0;; ++n) {
+        const std::string name = "EV" + std::to_string(n);
+        bool used = false;
+        for (const autEvent& e : events)
+            if (e.name == name) {
+                used = true;
+                break;
+            }
+        if (!used)
+            return name;
+    }
+}
+
 void automation::beginEdit()
 {
     ++edits;

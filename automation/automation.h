@@ -65,12 +65,20 @@ public:
     // text holds a byte that XML cannot carry.
     bool toXml(std::string* out, std::string* why) const;
 
+    // True when every byte of text can stand in the file (tab, carriage
+    // return and line feed included, as character references).
+    static bool fileCarries(const std::string& text);
+
     static std::string xmlGetText(_xmlNode* node);
     static std::string getAttribute(const char* name, _xmlNode* node);
 
     // Summary texts of one record.
     static void updateActionText(macroAction* a);
     static void updateEventText(autEvent* e);
+
+    // The default name of a new event: the first of "EV0", "EV1", ... that
+    // no event of the model has (exact comparison).
+    std::string freeEventName() const;
 
     // Edits and reloads.
     void beginEdit();

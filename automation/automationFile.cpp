@@ -364,6 +364,17 @@ bool automation::toXml(std::string* out, std::string* why) const
     return true;
 }
 
+bool automation::fileCarries(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = xmlCharLength(text, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
 int automation::save()
 {
     fputs("save\n", stderr);

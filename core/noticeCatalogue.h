@@ -155,6 +155,11 @@
     X(spkFilt,       "^SPKFILT",       ZK_FIELD(spkFilters),    0, -1, 1, 1)  \
     X(spkFiltEnable, "^SPKFILT",       ZK_FIELD(spkFiltEnable), 0, 1, 1, 1)   \
     X(aeqCalc,       "^AEQCALC",       ZK_FIELD(aeqCalc),       0, -1, 1, 1)  \
+    /* serial port: one notice for the four fields (autSerial) */           \
+    X(serialBaud,    "^SERIAL2",       ZK_FIELD(serialBaud),    0, -1, 1, 1)  \
+    X(serialDataBits, "^SERIAL2",      ZK_FIELD(serialDataBits), 0, -1, 1, 1) \
+    X(serialParity,  "^SERIAL2",       ZK_FIELD(serialParity),  0, -1, 1, 1)  \
+    X(serialMode,    "^SERIAL2",       ZK_FIELD(serialMode),    0, -1, 1, 1)  \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

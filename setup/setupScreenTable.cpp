@@ -6,7 +6,11 @@
 #include "aes67/setupAes67Streams.h"
 #include "aes67/setupAes67Upd.h"
 #include "automation/autActionEdit.h"
+#include "automation/autButtons.h"
+#include "automation/autEventEdit.h"
+#include "automation/autEvents.h"
 #include "automation/autMacros.h"
+#include "automation/autSerial.h"
 #include "automation/autTest.h"
 #include "automation/setupAut.h"
 #include "core/screenIds.h"
@@ -109,10 +113,10 @@ const setupScreenRow table[] = {
     {45, "setupEqCopy", []() -> zkInput* { return new setupEqCopy; }, true},
     {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
     {47, "setupLog", []() -> zkInput* { return new setupLog; }, false},
-    {48, "autSerial", nullptr, false},
-    {49, "autButtons", nullptr, true},
-    {50, "autEvents", nullptr, true},
-    {51, "autEventEdit", nullptr, true},
+    {48, "autSerial", []() -> zkInput* { return new autSerial; }, false},
+    {49, "autButtons", []() -> zkInput* { return new autButtons; }, true},
+    {50, "autEvents", []() -> zkInput* { return new autEvents; }, true},
+    {51, "autEventEdit", []() -> zkInput* { return new autEventEdit; }, true},
     {52, "autMacros", []() -> zkInput* { return new autMacros; }, true},
     {53, "autActionEdit", []() -> zkInput* { return new autActionEdit; }, true},
     {54, "autTest", []() -> zkInput* { return new autTest; }, false},

@@ -179,6 +179,8 @@ void engineServer::loop()
         int n = poll(fds.data(), fds.size(), queuePollMs);
         if (!away && draining)
             drainQueue();
+        if (!away)
+            serveCapture();
         if (n > 0) {
             if (fds[0].revents & POLLIN)
                 acceptClient();
@@ -382,6 +384,8 @@ void engineServer::onQueueText(const std::string& text)
         configChanged();
     } else if (tables->setCommand(text)) {
         // kept in the block; the panel shows it at its next refresh
+    } else if (text == "^SERIAL2") {
+        notePort();
     } else if (text == "^FADER") {
         unit->keepFader();
     } else if (text == "^CHANNAMES") {
@@ -458,6 +462,39 @@ bool engineServer::loadAutomation(const std::string& path)
         log.record("aut", -1, n);
     log.record("aut", -1, ok ? "loaded " + path : "refused " + path + ": " + why);
     return ok;
+}
+
+// While the panel's capture flag is up, the scripted serial data arrives:
+// the data field gets it (zero-filled behind it, no terminator when it
+// takes all 40 bytes) and the word its length. Noted once per capture,
+// with whether the panel had cleared both fields before raising the flag.
+void engineServer::serveCapture()
+{
+    const int32_t flag = __atomic_load_n(&cf->serialCapture, __ATOMIC_ACQUIRE);
+    if (flag != 1) {
+        captureWritten = false;
+        return;
+    }
+    if (captureWritten)
+        return;
+    captureWritten = true;
+    bool clean = cf->serialCaptureWord == 0;
+    for (char c : cf->serialCaptureData)
+        clean = clean && c == 0;
+    log.record("serial", -1, clean ? "capture start" : "capture start over old data");
+    if (captureBytes.empty())
+        return;
+    memset(cf->serialCaptureData, 0, sizeof cf->serialCaptureData);
+    memcpy(cf->serialCaptureData, captureBytes.data(), captureBytes.size());
+    cf->serialCaptureWord = int32_t(captureBytes.size());
+}
+
+// "^SERIAL2": the engine takes the port settings as they are now.
+void engineServer::notePort()
+{
+    log.record("serial", -1,
+               "port " + std::to_string(cf->serialBaud) + " " + std::to_string(cf->serialDataBits) + " " +
+                   std::to_string(cf->serialParity) + " mode " + std::to_string(cf->serialMode));
 }
 
 // "autbutton names|macros|labels <slot> [text]": one entry of the old button
@@ -723,6 +760,13 @@ bool engineServer::control(const std::string& line, std::string* why)
         // ("LIST a,b", "LIST", nothing ...); "diracreply -" back to the sets.
         diracScripted = arg != "-";
         diracReply = diracScripted ? arg : std::string();
+    } else if (cmd == "capture") {
+        // "capture <hex bytes>": the serial data of the next captures (at
+        // most 40 bytes); "capture" alone: none.
+        std::string bytes;
+        if (!parseHexBytes(arg, &bytes) || bytes.size() > sizeof cf->serialCaptureData)
+            return *why = "expected at most 40 hexadecimal bytes", false;
+        captureBytes = bytes;
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {

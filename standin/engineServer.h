@@ -79,6 +79,8 @@ private:
     void configChanged();
     bool loadAutomation(const std::string& path);
     bool setButtonTable(const std::string& arg);
+    void serveCapture();
+    void notePort();
     void sendTo(connection& c, const std::string& frame);
     void broadcast(const std::string& frame, bool rtaOnly = false);
     connection* byId(uint64_t id);
@@ -118,6 +120,10 @@ private:
     bool diracScripted = false;
     std::string diracReply;
     automationStore automation;
+    // The serial data that "capture <hex>" scripts: written into the block
+    // once each time the panel raises cf.serialCapture.
+    std::string captureBytes;
+    bool captureWritten = false;
     std::set<std::string> followed;         // notices answered with CONFIGCHANGED
     bool quit = false;
     bool away = false;          // "stop": no link, no queue reading until "start"

@@ -66,7 +66,9 @@ std::optional<engineLogEntry> parseEngineLogLine(const std::string& line)
     std::istringstream s(line);
     engineLogEntry e;
     std::string port;
-    if (!(s >> e.ms >> e.channel >> port) || (e.channel != "tcp" && e.channel != "q" && e.channel != "aut"))
+    if (!(s >> e.ms >> e.channel >> port))
+        return std::nullopt;
+    if (e.channel != "tcp" && e.channel != "q" && e.channel != "aut" && e.channel != "serial")
         return std::nullopt;
     e.port = port == "-" ? -1 : atoi(port.c_str());
     size_t at = size_t(s.tellg());

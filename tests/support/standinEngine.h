@@ -14,7 +14,8 @@
 
 struct engineLogEntry {
     int64_t ms;
-    std::string channel;    // "tcp", "q" or "aut" (what the engine noted of an automation file)
+    std::string channel;    // "tcp", "q", "aut" (what the engine noted of an automation file)
+                            // or "serial" (port settings at "^SERIAL2", capture starts)
     int port;               // -1 for the queue
     std::string text;
 };
