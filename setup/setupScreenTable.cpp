@@ -36,6 +36,7 @@
 #include "setup/setupOpt.h"
 #include "setup/setupSrc.h"
 #include "setup/setupXv.h"
+#include "update/setupUpd.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ const setupScreenRow table[] = {
     {54, "autTest", []() -> zkInput* { return new autTest; }, false},
     {55, "setupDl", []() -> zkInput* { return new setupDl; }, false},
     {56, "setupEdid", []() -> zkInput* { return new setupEdid; }, false},
-    {57, "setupUpd", nullptr, false},
+    {57, "setupUpd", []() -> zkInput* { return new setupUpd; }, false},
     {58, "setupSnmp", nullptr, false},
 };
 
