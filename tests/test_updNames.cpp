@@ -24,13 +24,14 @@ TEST(UpdNames, FileNamesAreOfferedByModeAndNeverThrow)
         {"ciZK47v10503.upd", 2, -1, ""},   // no room for the separator and ".upd"
         {"ciZK47v10503_.upd", 1, 0, "1.05.03 "},
         {"ciZK47v", 2, -1, ""},
-        {"ciZK47v10503_rel", 1, 0, "1.05.03 rel"},   // reached only by a name holding ".upd"
+        {"ciZK47v10503_rel", 1, -1, ""},   // no room for ".upd"
     };
     for (const auto& c : cases) {
         std::string text;
         EXPECT_EQ(parseFileName(c.name, c.mode, &text), c.result) << c.name << " mode " << c.mode;
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(text, c.text) << c.name;
+        }
     }
 }
 
@@ -137,8 +138,9 @@ TEST(UpdProtocol, InstallerLines)
         const e got = updProtocol::installerLine(c.line, &lastErase);
         EXPECT_EQ(got.what, c.what) << c.line;
         EXPECT_EQ(got.text, c.text) << c.line;
-        if (c.what == e::percent)
+        if (c.what == e::percent) {
             EXPECT_EQ(got.value, c.value) << c.line;
+        }
     }
     const std::string longWrite = "Writing data to " + std::string(100, 'x');
     EXPECT_EQ(updProtocol::installerLine(longWrite, &lastErase).text.size(), 63u);

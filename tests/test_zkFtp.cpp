@@ -18,7 +18,7 @@ const char* const password = "k7Qz";
 std::string bytes(size_t n)
 {
     std::string s(n, '\0');
-    std::mt19937 gen(unsigned(n));
+    std::mt19937 gen{unsigned(n)};
     for (auto& c : s)
         c = char(gen());
     return s;
