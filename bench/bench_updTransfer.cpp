@@ -1,6 +1,7 @@
 // Transfer rate of a 64 MB update package: the update's server download
 // (getFile: wget with its meter followed line by line) and stick copy
-// (getFileUsb: cp) beside plain wget and cp of the same bytes. The fixed
+// (getFileUsb: cp), package and signature, beside plain wget and cp of
+// the same two files. The fixed
 // wait after the download is left out. Runs in private namespaces (port
 // 21 and /tmp of its own) like the tests. Target: at least 0.8 of the
 // plain tools' rate.
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
     mkdir("/tmp/mnt", 0755);
     const std::string name = "ciZK47v10503_rel.upd";
     writeRandom("/tmp/served/" + name, packageBytes);
-    writeRandom("/tmp/served/ciZK47v10503_rel.sig", 100);
+    writeRandom("/tmp/served/ciZK47v10503_rel.sig", 1);   // one block: a signature's size does not matter
     childRun::run({"cp", "/tmp/served/" + name, "/tmp/mnt/" + name});
     childRun::run({"cp", "/tmp/served/ciZK47v10503_rel.sig", "/tmp/mnt/ciZK47v10503_rel.sig"});
     ftpServer server("/tmp/served", password);
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
     s.ftpUser = "zk47";
     s.ftpPassword = password;
     s.runName = name;
-    const int rounds = 3;
+    const int rounds = 5;
     double getFile = 1e9, plainWget = 1e9, getFileUsb = 1e9, plainCp = 1e9;
     mkdir("/tmp/wgetcfg", 0700);
     {
@@ -92,6 +93,8 @@ int main(int argc, char** argv)
         plainWget = std::min(plainWget, seconds([&] {
             childRun::run({"wget", "-q", "--config=/tmp/wgetcfg/rc", "-O", "/tmp/img/plain.upd",
                            "ftp://127.0.0.1/" + name});
+            childRun::run({"wget", "-q", "--config=/tmp/wgetcfg/rc", "-O", "/tmp/img/plain.sig",
+                           "ftp://127.0.0.1/ciZK47v10503_rel.sig"});
         }));
         s.cleanMounts();
         s.source = 3;
@@ -99,7 +102,10 @@ int main(int argc, char** argv)
         getFileUsb = std::min(getFileUsb, seconds([&] { s.getFileUsb(); }));
         s.cleanMounts();
         s.updatePrepare();
-        plainCp = std::min(plainCp, seconds([&] { childRun::run({"cp", "/tmp/mnt/" + name, "/tmp/img/plain.upd"}); }));
+        plainCp = std::min(plainCp, seconds([&] {
+            childRun::run({"cp", "/tmp/mnt/" + name, "/tmp/img/plain.upd"});
+            childRun::run({"cp", "/tmp/mnt/ciZK47v10503_rel.sig", "/tmp/img/plain.sig"});
+        }));
         s.cleanMounts();
         delete s.progress;
     }
