@@ -97,7 +97,11 @@ struct Upd : screenFixture {
         screenFixture::TearDown();
     }
 
-    void serve() { server = std::make_unique<ftpServer>(served.path(), password); ASSERT_TRUE(server->ready()); }
+    void serve(bool dotSlash = false)
+    {
+        server = std::make_unique<ftpServer>(served.path(), password, dotSlash);
+        ASSERT_TRUE(server->ready());
+    }
 
     // A signed package on the server.
     void offer(const std::string& name, const std::string& details, size_t payload = 40000)
@@ -186,6 +190,24 @@ TEST_F(Upd, ServerListSortsNewestFirstAndModesWidenIt)
     EXPECT_EQ(s.source, 0);
     EXPECT_TRUE(s.fileList().items.empty());
     gallery::grab(&s, "setupUpd_noSource");
+}
+
+TEST_F(Upd, DotSlashListingNamesLoseTheirPrefixForDetailsAndDownload)
+{
+    offer(release, detailsText("10503"));
+    writeFile(served.at("notes.txt"), "x");
+    serve(true);
+    setupUpd s;
+    show(s);
+    choose(s, 1);
+    ASSERT_EQ(rows(s), (std::vector<std::string>{"1.05.03 "}));
+    const std::string name = s.fileNames.at(size_t(s.fileList().getValue(0)));
+    EXPECT_EQ(name, release);
+    tap(s, s.controls.center(setupUpd::idDetails));
+    EXPECT_EQ(s.selectedText, "V1.05.03 12 May 2015");
+    start(s);
+    EXPECT_EQ(updateKit::installerRan(), "/tmp/img/zk47.upd");
+    EXPECT_EQ(verbs(), (texts{"PSSWEN 0", "REBOOT"}));
 }
 
 TEST_F(Upd, GesturesNeedQuickTaps)

@@ -17,6 +17,12 @@ import sys, logging
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
+from pyftpdlib.filesystems import AbstractedFS
+if sys.argv[2] == "dotslash":
+    class dotSlashFS(AbstractedFS):
+        def listdir(self, path):
+            return ["./" + n for n in AbstractedFS.listdir(self, path)]
+    FTPHandler.abstracted_fs = dotSlashFS
 password = sys.stdin.readline().rstrip("\n")
 auth = DummyAuthorizer()
 auth.add_user("zk47", password, sys.argv[1], perm="elr")
@@ -42,10 +48,10 @@ bool accepting()
 
 } // namespace
 
-ftpServer::ftpServer(const std::string& dir, const std::string& password) : root(dir)
+ftpServer::ftpServer(const std::string& dir, const std::string& password, bool dotSlash) : root(dir)
 {
-    child = std::make_unique<childProcess>(
-        std::vector<std::string>{"/usr/bin/python3", "-u", "-c", script, dir});
+    child = std::make_unique<childProcess>(std::vector<std::string>{
+        "/usr/bin/python3", "-u", "-c", script, dir, dotSlash ? "dotslash" : "bare"});
     child->writeLine(password);
     if (!child->waitLine("ftp listening", 20000))
         return;

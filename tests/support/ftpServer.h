@@ -11,7 +11,8 @@
 class ftpServer {
 public:
     // Serves dir to user zk47 with the password; waits until it listens.
-    ftpServer(const std::string& dir, const std::string& password);
+    // dotSlash: NLST answers "./name" as some servers do.
+    ftpServer(const std::string& dir, const std::string& password, bool dotSlash = false);
     ~ftpServer();
 
     bool ready() const { return up; }
