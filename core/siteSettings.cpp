@@ -18,6 +18,7 @@ struct fallback {
 const fallback defaults[] = {
     {siteKey::stickPartition, "/dev/sda1"},
     {siteKey::stickDisk, "/dev/sda"},
+    {siteKey::updateKeyring, "/qmx/etc/zk47-update.gpg"},
 };
 
 // Longest line taken from the file; a longer one is ignored.

@@ -14,6 +14,8 @@ inline constexpr const char* updateSecondaryHost = "updateSecondaryHost";
 inline constexpr const char* updateSecondaryPassword = "updateSecondaryPassword";
 inline constexpr const char* stickPartition = "stickPartition"; // default /dev/sda1
 inline constexpr const char* stickDisk = "stickDisk";           // default /dev/sda
+// Public keys that update packages must be signed with (a root-owned file).
+inline constexpr const char* updateKeyring = "updateKeyring";   // default /qmx/etc/zk47-update.gpg
 } // namespace siteKey
 
 namespace siteSettings {

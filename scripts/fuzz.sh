@@ -16,7 +16,7 @@ short=${FUZZ_SHORT_SECONDS:-20}
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_engineLink fuzz_guiColors fuzz_versionText fuzz_traceMask fuzz_filterSlotName \
-    fuzz_autXml
+    fuzz_autXml fuzz_updParsers
 
 corpus="$build/corpus"
 rm -rf "$corpus"
@@ -39,14 +39,15 @@ status=${PIPESTATUS[0]}
 [ "$status" -eq 0 ] || exit "$status"
 
 # Seeds of the short runs.
-mkdir -p corpus-colors corpus-version corpus-trace corpus-slots
+mkdir -p corpus-colors corpus-version corpus-trace corpus-slots corpus-upd
 printf 'color main.buttonTop 10,20,30\ncolor vu.peak 4294967296,0,0\r\n' >corpus-colors/seed
 printf 'ZK  1.2.3\nVER_DATE 2026-01-01\n' >corpus-version/seed
 printf '\003\010s3cret wget -q x' >corpus-trace/seed
 printf '2_3_Main room.filter' >corpus-slots/seed
 printf ' -7_0x8001_A_B.filter.bak' >corpus-slots/signs
+printf 'REL:10503\r\nDATE:12 May\nciZK47v10503_rel.upd\nErasing 128 --  45 %% x\nPCN 37\n' >corpus-upd/seed
 for run in "fuzz_guiColors corpus-colors" "fuzz_versionText corpus-version" "fuzz_traceMask corpus-trace" \
-    "fuzz_filterSlotName corpus-slots"; do
+    "fuzz_filterSlotName corpus-slots" "fuzz_updParsers corpus-upd"; do
     set -- $run
     echo "== $1"
     "./$1" -max_total_time="$short" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \

@@ -8,6 +8,7 @@ packages=(
     libgtest-dev clang libclang-rt-14-dev
     ttf-bitstream-vera fontconfig
     iproute2 util-linux socat
+    python3-pyftpdlib gpg gpgv wget
 )
 missing=()
 for p in "${packages[@]}"; do

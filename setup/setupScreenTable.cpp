@@ -54,6 +54,7 @@
 #include "setup/setupPw.h"
 #include "setup/setupSys2.h"
 #include "setup/setupXv.h"
+#include "update/setupUpd.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ const setupScreenRow table[] = {
     {54, "autTest", []() -> zkInput* { return new autTest; }, false},
     {55, "setupDl", []() -> zkInput* { return new setupDl; }, false},
     {56, "setupEdid", []() -> zkInput* { return new setupEdid; }, false},
-    {57, "setupUpd", nullptr, false},
+    {57, "setupUpd", []() -> zkInput* { return new setupUpd; }, false},
     {58, "setupSnmp", nullptr, false},
 };
 
