@@ -120,6 +120,19 @@
     X(eqEnable,      "^EQ",            ZK_FIELD(eqEnable),      0, 1, 1, 1)   \
     X(rta,           "^RTA",           ZK_FIELD(rta),           0, 1, 1, 1)   \
     X(pFilt,         "^PFILT",         ZK_FIELD(pFilters),      0, -1, 1, 1) \
+    /* network configuration, network diagnostics, SNMP agent */             \
+    /* (netsetup, netdiag, setupSnmp) */                                      \
+    X(nwMode,        "^NWMODE",        ZK_FIELD(nwMode),        0, -1, 1, 1)  \
+    X(nwIp,          "^NWIP",          ZK_FIELD(nwIp),          0, -1, 1, 1)  \
+    X(nwMsk,         "^NWMSK",         ZK_FIELD(nwMsk),         0, -1, 1, 1)  \
+    X(nwGw,          "^NWGW",          ZK_FIELD(nwGw),          0, -1, 1, 1)  \
+    X(nwDns1,        "^NWDNS1",        ZK_FIELD(nwDns1),        0, -1, 1, 1)  \
+    X(nwNtp,         "^NWNTP",         ZK_FIELD(nwNtp),         0, -1, 1, 1)  \
+    X(nwLog,         "^NWLOG",         ZK_FIELD(nwLog),         0, -1, 1, 1)  \
+    X(nwMedia,       "^NWMEDIA",       ZK_FIELD(nwMedia),       0, 2, 1, 1)   \
+    X(netStats,      "^NETSTATS",      ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(power,         "^POWER",         ZK_NOFIELD,              0, 1, 1, 1)   \
+    X(snmpVersion,   "^SNMPVERSION",   ZK_FIELD(snmpVersion),   0, 2, 1, 1)   \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

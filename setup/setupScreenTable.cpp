@@ -27,6 +27,9 @@
 #include "setup/setupGeneral.h"
 #include "setup/setupHdmi.h"
 #include "setup/setupHdmiStat.h"
+#include "setup/setupNet.h"
+#include "setup/setupNetDiag.h"
+#include "setup/setupSnmp.h"
 #include "setup/setupEq.h"
 #include "setup/setupEqCopy.h"
 #include "setup/setupLv.h"
@@ -63,8 +66,8 @@ const setupScreenRow table[] = {
     {11, "setupOpt", []() -> zkInput* { return new setupOpt; }, false},
     {12, "setupBe", []() -> zkInput* { return new setupBe; }, false},
     {14, "setupSpkFilt", nullptr, false},
-    {15, "netsetup", nullptr, false},
-    {16, "netdiag", nullptr, false},
+    {15, "netsetup", []() -> zkInput* { return new netsetup; }, false},
+    {16, "netdiag", []() -> zkInput* { return new netdiag; }, false},
     {18, "setupGeneral", []() -> zkInput* { return new setupGeneral; }, true},
     {19, "setupSys2", nullptr, true},
     {20, "setupMaint", nullptr, false},
@@ -105,7 +108,7 @@ const setupScreenRow table[] = {
     {55, "setupDl", []() -> zkInput* { return new setupDl; }, false},
     {56, "setupEdid", []() -> zkInput* { return new setupEdid; }, false},
     {57, "setupUpd", nullptr, false},
-    {58, "setupSnmp", nullptr, false},
+    {58, "setupSnmp", []() -> zkInput* { return new setupSnmp; }, false},
 };
 
 } // namespace
