@@ -210,7 +210,7 @@ void netsetup::restart()
     // The marker file, empty, as "touch" leaves it.
     const int fd = open(markerPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0)
-        close(fd);
+        ::close(fd);
     notices::set(notices::power, 0);
     QThread::msleep(powerGapMs);
     notices::set(notices::power, 1);

@@ -139,8 +139,9 @@ TEST_F(NetDiag, PingResultsAndWhatNoShellMakesOfHostileDestinations)
         } else {
             EXPECT_GT(s.pingResult, 0);
         }
-        if (std::string(r.dest) == "10.9.0.77")
+        if (std::string(r.dest) == "10.9.0.77") {
             EXPECT_GE(t.elapsed(), 1500) << "it waited for the reply";
+        }
         EXPECT_FALSE(netNs::lines(netdiag::pingLogPath).empty()) << "ping's output kept";
     }
     for (const char* f : {"/tmp/pwned1", "/tmp/pwned2", "/tmp/pwned3", "/tmp/pwned4"})
