@@ -83,6 +83,22 @@ struct NetSetup : screenFixture {
         screenRig::tap(keyboard, (ok ? keyboard->okButton : keyboard->cancelButton)->rect.center());
     }
     static int count(const texts& q, const std::string& t) { return int(std::count(q.begin(), q.end(), t)); }
+    // What reached the engine's queue since the last call.
+    size_t seen = 0;
+    texts fresh()
+    {
+        texts q = queue();
+        texts out(q.begin() + long(std::min(seen, q.size())), q.end());
+        seen = q.size();
+        return out;
+    }
+    static std::string join(const texts& q)
+    {
+        std::string s;
+        for (const auto& t : q)
+            s += t + " | ";
+        return s;
+    }
 };
 
 TEST_F(NetSetup, GetMyIpReadsTheInterfaceTheRouteAndTheResolverFile)
@@ -205,14 +221,14 @@ TEST_F(NetSetup, TouchAreasAndTheirOverlaps)
 TEST_F(NetSetup, ModeIndicatorsWriteTheModeAndName)
 {
     make();
-    queue();
+    fresh();
     tap(*screen, {200, 360});
     EXPECT_EQ(fieldText(cf->nwMode), "STATIC");
     tap(*screen, {100, 360});
     EXPECT_EQ(fieldText(cf->nwMode), "DHCP");
     tap(*screen, {100, 360});
-    texts q = queue();
-    EXPECT_EQ(count(q, "^NWMODE"), 3) << "the current mode is written again";
+    const texts q = fresh();
+    EXPECT_EQ(q, texts(3, "^NWMODE")) << "the current mode is written again: " << join(q);
 }
 
 TEST_F(NetSetup, TheKeyboardsCloseSendsThePendingKeyOnOkAndOnCancel)
@@ -228,7 +244,7 @@ TEST_F(NetSetup, TheKeyboardsCloseSendsThePendingKeyOnOkAndOnCancel)
 
     tap(*screen, {720, 280});
     closeKeyboard("10.0.0.99999999999999999", true);
-    EXPECT_EQ(fieldText(cf->nwLog), "10.0.0.99999999999") << "19 characters at most";
+    EXPECT_EQ(fieldText(cf->nwLog), "10.0.0.999999999999") << "19 characters at most";
     texts q = queue();
     EXPECT_EQ(q.back(), "^NWLOG");
     EXPECT_EQ(count(q, "^NWNTP"), 1);
@@ -238,7 +254,7 @@ TEST_F(NetSetup, SpeedListWritesOnlyANewChoiceAndTakesTheKnobWhileOpen)
 {
     netsetup& s = make();
     zkCombo& speed = s.controls.combo(n::idSpeed);
-    queue();
+    fresh();
     press(n::idSpeed);
     ASSERT_TRUE(speed.open);
     turn(s, 1);
@@ -250,11 +266,11 @@ TEST_F(NetSetup, SpeedListWritesOnlyANewChoiceAndTakesTheKnobWhileOpen)
     tap(s, row3.center());
     EXPECT_FALSE(speed.open);
     EXPECT_EQ(cf->nwMedia, 2);
-    EXPECT_EQ(queue(), texts{"^NWMEDIA"});
+    EXPECT_EQ(fresh(), texts{"^NWMEDIA"});
     // The same item again: nothing.
     press(n::idSpeed);
     tap(s, row3.center());
-    EXPECT_EQ(queue(), texts{"^NWMEDIA"});
+    EXPECT_EQ(fresh(), texts{});
     // The engine's value is shown at the next refresh.
     cf->nwMedia = 1;
     s.changed();
@@ -275,7 +291,7 @@ TEST_F(NetSetup, ApplyThenContinueLeavesTheMarkerAndCyclesPower)
     press(n::idApply);
     EXPECT_TRUE(s.confirmShown()) << "Apply again keeps it";
 
-    queue();
+    fresh();
     QElapsedTimer t;
     t.start();
     press(n::idContinue);
@@ -283,7 +299,7 @@ TEST_F(NetSetup, ApplyThenContinueLeavesTheMarkerAndCyclesPower)
     struct stat sb;
     ASSERT_EQ(stat(netsetup::markerPath.c_str(), &sb), 0);
     EXPECT_EQ(sb.st_size, 0);
-    EXPECT_EQ(queue(), (texts{"^POWER 0", "^POWER 1"}));
+    EXPECT_EQ(fresh(), (texts{"^POWER 0", "^POWER 1"}));
     int64_t off = -1, on = -1;
     for (const engineLogEntry& e : rig.eng->log()) {
         if (e.text == "^POWER 0")
@@ -307,14 +323,14 @@ TEST_F(NetSetup, RightButtonDoesNothingHere)
 {
     netsetup& s = make();
     strcpy(cf->nwMode, "STATIC");
-    queue();
+    fresh();
     QMouseEvent e(QEvent::MouseButtonPress, QPointF(100, 360), QPointF(100, 360), Qt::RightButton,
                   Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&s, &e);
     QMouseEvent r(QEvent::MouseButtonRelease, QPointF(100, 360), QPointF(100, 360), Qt::RightButton,
                   Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&s, &r);
-    EXPECT_EQ(queue(), texts{});
+    EXPECT_EQ(fresh(), texts{});
 }
 
 TEST_F(NetSetup, IndicatorsAndLinkStateAsPainted)

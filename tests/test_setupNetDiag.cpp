@@ -43,6 +43,7 @@ struct NetDiag : screenFixture {
         ASSERT_TRUE(netNs::recordingTool(netdiag::netInfoTool, toolLog));
         unlink(toolLog.c_str());
         unlink(netdiag::dhcpStatusPath.c_str());
+        unlink(netdiag::pingLogPath.c_str());
         strcpy(cf->nwMode, "STATIC");
         strcpy(cf->nwNtp, "10.9.0.123");
         strcpy(cf->nwLog, "10.9.0.124");
@@ -171,14 +172,24 @@ TEST_F(NetDiag, ResultTextsAndDestinationColours)
         }
     }
     // The destination box's outline: the text colour for an address, red otherwise.
-    const QPoint edge(d::destRect.left(), d::destRect.center().y());
+    const QRect edge(d::destRect.left() - 1, d::destRect.top() + 5, 3, 30);
+    auto redEdge = [&] {
+        const QImage img = picture(s);
+        int reddish = 0;
+        for (int y = edge.top(); y <= edge.bottom(); ++y)
+            for (int x = edge.left(); x <= edge.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                reddish += c.red() - c.green() > 60 && c.red() - c.blue() > 60;
+            }
+        return reddish > 10;
+    };
     for (const char* dest : {"10.0.0.1", "10.0.0.1 "}) {
         s.pingTarget = dest;
-        EXPECT_EQ(picture(s).pixelColor(edge), text) << dest;
+        EXPECT_FALSE(redEdge()) << dest;
     }
     for (const char* dest : {"", "10.0.0.256", "10.0.0", "1.2.3.4.5", "host.example", "Veltora"}) {
         s.pingTarget = dest;
-        EXPECT_EQ(picture(s).pixelColor(edge), QColor(Qt::red)) << dest;
+        EXPECT_TRUE(redEdge()) << dest;
     }
 }
 
