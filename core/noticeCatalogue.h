@@ -120,6 +120,20 @@
     X(eqEnable,      "^EQ",            ZK_FIELD(eqEnable),      0, 1, 1, 1)   \
     X(rta,           "^RTA",           ZK_FIELD(rta),           0, 1, 1, 1)   \
     X(pFilt,         "^PFILT",         ZK_FIELD(pFilters),      0, -1, 1, 1) \
+    /* film card setup, room correction (setupOptFilm, setupDirac, */         \
+    /* setupDirac2) */                                                        \
+    X(proj,          "^PROJ",          ZK_FIELD(proj),          0, -1, 1, 1)  \
+    X(proj1Level,    "^PROJ1LEVEL",    ZK_FIELD(projLevels),    -100, 100, 1, 10) \
+    X(proj2Level,    "^PROJ2LEVEL",    ZK_FIELD(projLevels),    -100, 100, 1, 10) \
+    X(readProjLevel, "^READPROJLEVEL", ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(azData,        "^AZDATA",        ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(slitFreq,      "^SLITLOSS",      ZK_FIELD(slitLossFreqs), 12, 16, 1, 1) \
+    X(slitQ,         "^SLITLOSS",      ZK_FIELD(slitLossQs),    10, 50, 1, 10) \
+    X(slitGain,      "^SLITLOSS",      ZK_FIELD(slitLossGains), 0, 60, 1, 10) \
+    X(optAltInput,   "^OPTALTINPUT",   ZK_FIELD(optAltInput),   0, 2, 1, 1)   \
+    X(diracEnable,   "^DIRACENABLE",   ZK_FIELD(diracEnable),   0, 1, 1, 1)   \
+    X(diracCoef,     "^DIRACCOEF",     ZK_FIELD(diracCoef),     0, -1, 1, 1)  \
+    X(dirac2,        "_DIRAC2",        ZK_NOFIELD,              0, -1, 1, 1)  \
     /* network configuration, network diagnostics, SNMP agent */             \
     /* (netsetup, netdiag, setupSnmp) */                                      \
     X(nwMode,        "^NWMODE",        ZK_FIELD(nwMode),        0, -1, 1, 1)  \

@@ -22,6 +22,8 @@
 #include "setup/setupDCOpt.h"
 #include "setup/setupEdid.h"
 #include "setup/setupDelay.h"
+#include "setup/setupDirac.h"
+#include "setup/setupDirac2.h"
 #include "setup/setupDl.h"
 #include "setup/setupExtSurr.h"
 #include "setup/setupGeneral.h"
@@ -37,6 +39,7 @@
 #include "setup/setupMicLevel.h"
 #include "setup/setupNSLevel.h"
 #include "setup/setupOpt.h"
+#include "setup/setupOptFilm.h"
 #include "setup/setupSrc.h"
 #include "setup/setupXv.h"
 
@@ -47,8 +50,8 @@ namespace {
 zkInput* makeDirac()
 {
     if (cf && cf->diracVersion == 1)
-        return new setupPlaceholder(33, "setupDirac");
-    return new setupPlaceholder(33, "setupDirac2");
+        return new setupDirac;
+    return new setupDirac2;
 }
 
 zkInput* makeInfo() { return new screenInfo(nullptr); }
@@ -62,7 +65,7 @@ const setupScreenRow table[] = {
     {7, "setupDCOpt", []() -> zkInput* { return new setupDCOpt; }, false},
     {8, "setupHdmi", []() -> zkInput* { return new setupHdmi; }, false},
     {9, "setupHdmiStat", []() -> zkInput* { return new setupHdmiStat; }, true},
-    {10, "setupOptFilm", nullptr, false},
+    {10, "setupOptFilm", []() -> zkInput* { return new setupOptFilm; }, false},
     {11, "setupOpt", []() -> zkInput* { return new setupOpt; }, false},
     {12, "setupBe", []() -> zkInput* { return new setupBe; }, false},
     {14, "setupSpkFilt", nullptr, false},
