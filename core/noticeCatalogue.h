@@ -160,6 +160,18 @@
     X(serialDataBits, "^SERIAL2",      ZK_FIELD(serialDataBits), 0, -1, 1, 1) \
     X(serialParity,  "^SERIAL2",       ZK_FIELD(serialParity),  0, -1, 1, 1)  \
     X(serialMode,    "^SERIAL2",       ZK_FIELD(serialMode),    0, -1, 1, 1)  \
+    /* network configuration, network diagnostics, SNMP agent */             \
+    /* (netsetup, netdiag, setupSnmp) */                                      \
+    X(nwMode,        "^NWMODE",        ZK_FIELD(nwMode),        0, -1, 1, 1)  \
+    X(nwIp,          "^NWIP",          ZK_FIELD(nwIp),          0, -1, 1, 1)  \
+    X(nwMsk,         "^NWMSK",         ZK_FIELD(nwMsk),         0, -1, 1, 1)  \
+    X(nwGw,          "^NWGW",          ZK_FIELD(nwGw),          0, -1, 1, 1)  \
+    X(nwDns1,        "^NWDNS1",        ZK_FIELD(nwDns1),        0, -1, 1, 1)  \
+    X(nwNtp,         "^NWNTP",         ZK_FIELD(nwNtp),         0, -1, 1, 1)  \
+    X(nwLog,         "^NWLOG",         ZK_FIELD(nwLog),         0, -1, 1, 1)  \
+    X(nwMedia,       "^NWMEDIA",       ZK_FIELD(nwMedia),       0, 2, 1, 1)   \
+    X(power,         "^POWER",         ZK_NOFIELD,              0, 1, 1, 1)   \
+    X(snmpVersion,   "^SNMPVERSION",   ZK_FIELD(snmpVersion),   0, 2, 1, 1)   \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libxml2-dev libftp-dev libcrypt-dev
     libgtest-dev clang libclang-rt-14-dev
     ttf-bitstream-vera fontconfig
-    iproute2 util-linux socat
+    iproute2 util-linux socat net-tools iputils-ping
     python3-pyftpdlib gpg gpgv wget
 )
 missing=()

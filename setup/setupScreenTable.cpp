@@ -38,6 +38,9 @@
 #include "setup/setupGeneral.h"
 #include "setup/setupHdmi.h"
 #include "setup/setupHdmiStat.h"
+#include "setup/setupNet.h"
+#include "setup/setupNetDiag.h"
+#include "setup/setupSnmp.h"
 #include "setup/setupEq.h"
 #include "setup/setupEqCopy.h"
 #include "setup/setupLv.h"
@@ -82,8 +85,8 @@ const setupScreenRow table[] = {
     {11, "setupOpt", []() -> zkInput* { return new setupOpt; }, false},
     {12, "setupBe", []() -> zkInput* { return new setupBe; }, false},
     {14, "setupSpkFilt", []() -> zkInput* { return new setupSpkFilt; }, false},
-    {15, "netsetup", nullptr, false},
-    {16, "netdiag", nullptr, false},
+    {15, "netsetup", []() -> zkInput* { return new netsetup; }, false},
+    {16, "netdiag", []() -> zkInput* { return new netdiag; }, false},
     {18, "setupGeneral", []() -> zkInput* { return new setupGeneral; }, true},
     {19, "setupSys2", []() -> zkInput* { return new setupSys2; }, true},
     {20, "setupMaint", []() -> zkInput* { return new setupMaint; }, false},
@@ -124,7 +127,7 @@ const setupScreenRow table[] = {
     {55, "setupDl", []() -> zkInput* { return new setupDl; }, false},
     {56, "setupEdid", []() -> zkInput* { return new setupEdid; }, false},
     {57, "setupUpd", []() -> zkInput* { return new setupUpd; }, false},
-    {58, "setupSnmp", nullptr, false},
+    {58, "setupSnmp", []() -> zkInput* { return new setupSnmp; }, false},
 };
 
 } // namespace

@@ -391,7 +391,8 @@ void engineServer::onQueueText(const std::string& text)
     } else if (text == "^CHANNAMES") {
         unit->keepChannelNames();
     } else if (text == "^POWER 0" || text == "^POWER 1") {
-        cf->power = text.back() - '0';
+        // Only recorded (with its time, in the log): a stand-in that acted
+        // on it would blank the panel under the test that sent it.
     } else if (firstWord(text) == "_PINKNOISE") {
         // The channel mask of the test signal; "OFF" stops it.
         const std::string arg = afterFirstWord(text);

@@ -403,7 +403,8 @@ void unitModel::readNetStats()
     cf->ethSybErrs = 0;
     cf->ethErrJabber = 0;
     text(cf->ethLinkText, "100Mb/s full duplex");
-    int32_t rx[8] = {int32_t(1000000 + step * 1500), int32_t(9000 + step * 3), 0, 0, 0, 0, 0, 12};
+    // The receive byte counter has passed 2^31: its top bit is set.
+    int32_t rx[8] = {int32_t(0x80000000u + uint32_t(step) * 1500u), int32_t(9000 + step * 3), 0, 0, 0, 0, 0, 12};
     int32_t tx[8] = {int32_t(800000 + step * 900), int32_t(7000 + step * 2), 0, 0, 0, 0, 0, 0};
     memcpy(cf->ethRxStats, rx, sizeof rx);
     memcpy(cf->ethTxStats, tx, sizeof tx);
