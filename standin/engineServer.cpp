@@ -680,6 +680,9 @@ bool engineServer::control(const std::string& line, std::string* why)
             return *why = "expected a hexadecimal input word", false;
         autIn = uint32_t(v);
         autInScripted = true;
+    } else if (cmd == "serial") {
+        // "serial <text>": what SERIALNO answers from now on (any characters).
+        unit->setSerial(arg);
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {
