@@ -8,6 +8,7 @@ packages=(
     libgtest-dev clang libclang-rt-14-dev
     ttf-bitstream-vera fontconfig
     iproute2 util-linux socat
+    psmisc tar gzip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -36,6 +36,7 @@
 #include "setup/setupOpt.h"
 #include "setup/setupSrc.h"
 #include "setup/setupXv.h"
+#include "update/setupUsb.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ const setupScreenRow table[] = {
     {40, "setupEqSet", []() -> zkInput* { return new setupEqSet; }, true},
     {41, "setupEditEq", []() -> zkInput* { return new setupEditEq; }, true},
     {42, "setupFormatOpt", []() -> zkInput* { return new setupFormatOpt; }, true},
-    {43, "setupUsb", nullptr, true},
+    {43, "setupUsb", []() -> zkInput* { return new setupUsb; }, true},
     {44, "setupAssign", []() -> zkInput* { return new setupAssign; }, false},
     {45, "setupEqCopy", []() -> zkInput* { return new setupEqCopy; }, true},
     {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
