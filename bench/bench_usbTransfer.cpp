@@ -83,6 +83,8 @@ int main(int argc, char** argv)
 
     setupUsb screen;
     int status = 0;
+    // The first event round loads fonts and the platform: not part of a transfer.
+    QCoreApplication::processEvents();
 
     // Plain tar first, then the screen's save onto the same kind of stick.
     mkdir("/tmp/stick", 0755);
