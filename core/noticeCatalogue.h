@@ -120,6 +120,37 @@
     X(eqEnable,      "^EQ",            ZK_FIELD(eqEnable),      0, 1, 1, 1)   \
     X(rta,           "^RTA",           ZK_FIELD(rta),           0, 1, 1, 1)   \
     X(pFilt,         "^PFILT",         ZK_FIELD(pFilters),      0, -1, 1, 1) \
+    /* film card setup, room correction (setupOptFilm, setupDirac, */         \
+    /* setupDirac2) */                                                        \
+    X(proj,          "^PROJ",          ZK_FIELD(proj),          0, -1, 1, 1)  \
+    X(proj1Level,    "^PROJ1LEVEL",    ZK_FIELD(projLevels),    -100, 100, 1, 10) \
+    X(proj2Level,    "^PROJ2LEVEL",    ZK_FIELD(projLevels),    -100, 100, 1, 10) \
+    X(readProjLevel, "^READPROJLEVEL", ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(azData,        "^AZDATA",        ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(slitFreq,      "^SLITLOSS",      ZK_FIELD(slitLossFreqs), 12, 16, 1, 1) \
+    X(slitQ,         "^SLITLOSS",      ZK_FIELD(slitLossQs),    10, 50, 1, 10) \
+    X(slitGain,      "^SLITLOSS",      ZK_FIELD(slitLossGains), 0, 60, 1, 10) \
+    X(optAltInput,   "^OPTALTINPUT",   ZK_FIELD(optAltInput),   0, 2, 1, 1)   \
+    X(diracEnable,   "^DIRACENABLE",   ZK_FIELD(diracEnable),   0, 1, 1, 1)   \
+    X(diracCoef,     "^DIRACCOEF",     ZK_FIELD(diracCoef),     0, -1, 1, 1)  \
+    X(dirac2,        "_DIRAC2",        ZK_NOFIELD,              0, -1, 1, 1)  \
+    /* AES67 status, network, PTP and streams (setupAes67Net, */             \
+    /* setupAes67Ptp, setupAes67Streams); the stream notice takes the */      \
+    /* stream's number, 1 to 4, after its text */                            \
+    X(netStats,      "^NETSTATS",      ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(awNw,          "^AWNW",          ZK_FIELD(aes67NetMode),  0, 1, 1, 1)   \
+    X(awReset,       "^AWRESET",       ZK_NOFIELD,              0, -1, 1, 1)  \
+    X(awPtpDomain,   "^AWPTP",         ZK_FIELD(aes67PtpDomain), 0, 127, 1, 1) \
+    X(awPtpPrefMaster, "^AWPTP",       ZK_FIELD(aes67PtpPrefMaster), 0, 1, 1, 1) \
+    X(awStream,      "^AWSTREAM",      ZK_FIELD(aes67Streams),  0, -1, 1, 1)  \
+    X(awRoute,       "^AWROUTE",       ZK_FIELD(aes67Routes),   0, -1, 1, 1)  \
+    X(awSampleRate,  "^AWSAMPLERATE",  ZK_FIELD(aes67SampleRate), 0, -1, 1, 1) \
+    X(aes67VolMode,  "^AES67VOLMODE",  ZK_FIELD(aes67VolMode),  0, 1, 1, 1)   \
+    /* System Setup (2) and the maintenance menu (setupSys2, setupMaint) */   \
+    X(navMode,       "^NAVMODE",       ZK_FIELD(navMode),       0, 1, 1, 1)   \
+    X(vncDisableHextile, "^VNCDISABLEHEXTILE", ZK_FIELD(vncDisableHextile), 0, 1, 1, 1) \
+    X(monTrackFader, "^MONTRACKFADER", ZK_FIELD(monTrackFader), 0, 1, 1, 1)   \
+    X(diracVersion,  "^DIRACVERSION",  ZK_FIELD(diracVersion),  1, 2, 1, 1)   \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

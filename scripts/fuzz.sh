@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Short fuzz runs under libFuzzer with AddressSanitizer and UBSan: the
 # engine link's inbound side (frame assembly and command dispatch), then
-# shorter runs on the colour file, the version text, the trace masking and
-# the automation file reader (FUZZ_AUT_SECONDS, default 30).
+# shorter runs on the colour file, the version text, the trace masking, the
+# filter-slot file names and the automation file reader (FUZZ_AUT_SECONDS,
+# default 30).
 # Fails on a crash, a hang or a sanitizer report. FUZZ_SECONDS sets the
 # length of the link's run (default 60), FUZZ_SHORT_SECONDS that of each
 # other run (default 20).
@@ -14,7 +15,8 @@ short=${FUZZ_SHORT_SECONDS:-20}
 
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_engineLink fuzz_guiColors fuzz_versionText fuzz_traceMask fuzz_autXml
+cmake --build "$build" -j"$(nproc)" --target fuzz_engineLink fuzz_guiColors fuzz_versionText fuzz_traceMask fuzz_filterSlotName \
+    fuzz_autXml
 
 corpus="$build/corpus"
 rm -rf "$corpus"
@@ -37,11 +39,14 @@ status=${PIPESTATUS[0]}
 [ "$status" -eq 0 ] || exit "$status"
 
 # Seeds of the short runs.
-mkdir -p corpus-colors corpus-version corpus-trace
+mkdir -p corpus-colors corpus-version corpus-trace corpus-slots
 printf 'color main.buttonTop 10,20,30\ncolor vu.peak 4294967296,0,0\r\n' >corpus-colors/seed
 printf 'ZK  1.2.3\nVER_DATE 2026-01-01\n' >corpus-version/seed
 printf '\003\010s3cret wget -q x' >corpus-trace/seed
-for run in "fuzz_guiColors corpus-colors" "fuzz_versionText corpus-version" "fuzz_traceMask corpus-trace"; do
+printf '2_3_Main room.filter' >corpus-slots/seed
+printf ' -7_0x8001_A_B.filter.bak' >corpus-slots/signs
+for run in "fuzz_guiColors corpus-colors" "fuzz_versionText corpus-version" "fuzz_traceMask corpus-trace" \
+    "fuzz_filterSlotName corpus-slots"; do
     set -- $run
     echo "== $1"
     "./$1" -max_total_time="$short" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \

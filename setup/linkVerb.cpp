@@ -4,6 +4,7 @@
 #include "core/zkNet.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace linkVerb {
 
@@ -16,8 +17,23 @@ std::string compose(const char* tmpl, const std::string& first, const std::strin
 
 int send(const char* tmpl, const std::string& first, const std::string& second)
 {
-    const std::string verb = compose(tmpl, first, second);
-    printf("%s\n", verb.c_str());
+    return sendTraced(compose(tmpl, first, second));
+}
+
+std::string traceForm(const std::string& verb)
+{
+    static const char* const secretKeys[] = {"_PWOP ", "_PWSETUP ", "_AUTH "};
+    for (const char* key : secretKeys) {
+        const size_t n = strlen(key);
+        if (verb.compare(0, n, key) == 0)
+            return verb.substr(0, n) + "***";
+    }
+    return verb;
+}
+
+int sendTraced(const std::string& verb)
+{
+    printf("%s\n", traceForm(verb).c_str());
     fflush(stdout);
     return net ? net->send(verb) : -1;
 }

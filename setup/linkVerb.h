@@ -19,4 +19,12 @@ int send(const char* tmpl, const std::string& first, const std::string& second =
 // A verb without names ("PROFILENAMES"), sent as it is and not printed.
 int sendPlain(const char* verb);
 
+// A verb as the trace line shows it: the value of a set command that
+// carries a password ("_PWOP x", "_PWSETUP x", "_AUTH x") is "***",
+// whatever it holds (also when empty); other verbs stay as they are.
+std::string traceForm(const std::string& verb);
+
+// Sends a verb as it is and prints its trace form.
+int sendTraced(const std::string& verb);
+
 } // namespace linkVerb

@@ -1,5 +1,10 @@
 #include "setup/setupScreenTable.h"
 
+#include "aes67/setupAes67.h"
+#include "aes67/setupAes67Net.h"
+#include "aes67/setupAes67Ptp.h"
+#include "aes67/setupAes67Streams.h"
+#include "aes67/setupAes67Upd.h"
 #include "automation/autActionEdit.h"
 #include "automation/autMacros.h"
 #include "automation/autTest.h"
@@ -22,6 +27,8 @@
 #include "setup/setupDCOpt.h"
 #include "setup/setupEdid.h"
 #include "setup/setupDelay.h"
+#include "setup/setupDirac.h"
+#include "setup/setupDirac2.h"
 #include "setup/setupDl.h"
 #include "setup/setupExtSurr.h"
 #include "setup/setupGeneral.h"
@@ -34,7 +41,12 @@
 #include "setup/setupMicLevel.h"
 #include "setup/setupNSLevel.h"
 #include "setup/setupOpt.h"
+#include "setup/setupOptFilm.h"
 #include "setup/setupSrc.h"
+#include "setup/setupLog.h"
+#include "setup/setupMaint.h"
+#include "setup/setupPw.h"
+#include "setup/setupSys2.h"
 #include "setup/setupXv.h"
 #include "update/setupUsb.h"
 
@@ -45,8 +57,8 @@ namespace {
 zkInput* makeDirac()
 {
     if (cf && cf->diracVersion == 1)
-        return new setupPlaceholder(33, "setupDirac");
-    return new setupPlaceholder(33, "setupDirac2");
+        return new setupDirac;
+    return new setupDirac2;
 }
 
 zkInput* makeInfo() { return new screenInfo(nullptr); }
@@ -60,20 +72,20 @@ const setupScreenRow table[] = {
     {7, "setupDCOpt", []() -> zkInput* { return new setupDCOpt; }, false},
     {8, "setupHdmi", []() -> zkInput* { return new setupHdmi; }, false},
     {9, "setupHdmiStat", []() -> zkInput* { return new setupHdmiStat; }, true},
-    {10, "setupOptFilm", nullptr, false},
+    {10, "setupOptFilm", []() -> zkInput* { return new setupOptFilm; }, false},
     {11, "setupOpt", []() -> zkInput* { return new setupOpt; }, false},
     {12, "setupBe", []() -> zkInput* { return new setupBe; }, false},
     {14, "setupSpkFilt", nullptr, false},
     {15, "netsetup", nullptr, false},
     {16, "netdiag", nullptr, false},
     {18, "setupGeneral", []() -> zkInput* { return new setupGeneral; }, true},
-    {19, "setupSys2", nullptr, true},
-    {20, "setupMaint", nullptr, false},
-    {21, "setupAes67", nullptr, true},
-    {22, "setupAes67Net", nullptr, false},
-    {23, "setupAes67Ptp", nullptr, false},
-    {24, "setupAes67Streams", nullptr, false},
-    {25, "setupAes67Upd", nullptr, true},
+    {19, "setupSys2", []() -> zkInput* { return new setupSys2; }, true},
+    {20, "setupMaint", []() -> zkInput* { return new setupMaint; }, false},
+    {21, "setupAes67", []() -> zkInput* { return new setupAes67; }, true},
+    {22, "setupAes67Net", []() -> zkInput* { return new setupAes67Net; }, false},
+    {23, "setupAes67Ptp", []() -> zkInput* { return new setupAes67Ptp; }, false},
+    {24, "setupAes67Streams", []() -> zkInput* { return new setupAes67Streams; }, false},
+    {25, "setupAes67Upd", []() -> zkInput* { return new setupAes67Upd; }, true},
     {26, "setupEq", []() -> zkInput* { return new setupEq; }, false},
     {27, "setupAudio", []() -> zkInput* { return new setupAudio; }, true},
     {28, "setupPm", nullptr, false},
@@ -82,7 +94,7 @@ const setupScreenRow table[] = {
     {31, "setupLv", []() -> zkInput* { return new setupLv; }, false},
     {32, "setupAut", []() -> zkInput* { return new setupAut; }, true},
     {33, "setupDirac/setupDirac2", makeDirac, false},
-    {34, "setupPw", nullptr, false},
+    {34, "setupPw", []() -> zkInput* { return new setupPw; }, false},
     {35, "setupXv", []() -> zkInput* { return new setupXv; }, false},
     {36, "screenInfo", makeInfo, false},
     {37, "setupEditFmt", []() -> zkInput* { return new setupEditFmt; }, true},
@@ -95,7 +107,7 @@ const setupScreenRow table[] = {
     {44, "setupAssign", []() -> zkInput* { return new setupAssign; }, false},
     {45, "setupEqCopy", []() -> zkInput* { return new setupEqCopy; }, true},
     {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},
-    {47, "setupLog", nullptr, false},
+    {47, "setupLog", []() -> zkInput* { return new setupLog; }, false},
     {48, "autSerial", nullptr, false},
     {49, "autButtons", nullptr, true},
     {50, "autEvents", nullptr, true},

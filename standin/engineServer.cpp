@@ -443,6 +443,8 @@ void engineServer::answerNow(const std::string& text, uint64_t connId)
         std::string list = "DIRACCOEF LIST ";
         for (const std::string& name : diracSets)
             list += name + ",";
+        if (diracScripted)
+            list = diracReply.empty() ? "DIRACCOEF" : "DIRACCOEF " + diracReply;
         sendTo(*c, frameCodec::encodeText(list));
     }
 }
@@ -680,6 +682,47 @@ bool engineServer::control(const std::string& line, std::string* why)
             return *why = "expected a hexadecimal input word", false;
         autIn = uint32_t(v);
         autInScripted = true;
+    } else if (cmd == "projlevels") {
+        // "projlevels <left> <right>": the readings "^READPROJLEVEL" writes.
+        long r = 0;
+        if (!parseInt(firstWord(arg), 10, &v) || !parseInt(afterFirstWord(arg), 10, &r))
+            return *why = "expected two readings", false;
+        unit->setProjReadings(int(v), int(r));
+    } else if (cmd == "azgrid") {
+        // "azgrid ellipse|marks|empty|full": what "^AZDATA" writes.
+        static const std::pair<const char*, unitModel::azGrid> grids[] = {
+            {"ellipse", unitModel::azGrid::ellipse}, {"marks", unitModel::azGrid::marks},
+            {"empty", unitModel::azGrid::empty}, {"full", unitModel::azGrid::full}};
+        auto g = std::find_if(std::begin(grids), std::end(grids),
+                              [&](const auto& e) { return arg == e.first; });
+        if (g == std::end(grids))
+            return *why = "expected ellipse, marks, empty or full", false;
+        unit->setAzGrid(g->second);
+    } else if (cmd == "rtaband") {
+        // "rtaband <band 0..30> <level>": the band keeps that level in every
+        // frame; "rtaband free" lets them all move again.
+        long level = 0;
+        if (arg == "free")
+            unit->pinBand(-1, 0);
+        else if (!parseInt(firstWord(arg), 10, &v) || !parseInt(afterFirstWord(arg), 10, &level) ||
+                 !unit->pinBand(int(v), int(level)))
+            return *why = "expected a band 0..30 and a level, or free", false;
+    } else if (cmd == "diracsets") {
+        // "diracsets A|B|C": the engine's coefficient sets; none without names.
+        diracSets.clear();
+        for (size_t at = 0; !arg.empty() && at <= arg.size();) {
+            size_t bar = arg.find('|', at);
+            if (bar == std::string::npos)
+                bar = arg.size();
+            diracSets.push_back(arg.substr(at, bar - at));
+            at = bar + 1;
+        }
+        diracScripted = false;
+    } else if (cmd == "diracreply") {
+        // "diracreply <argument>": the DIRACCOEF reply's argument as given
+        // ("LIST a,b", "LIST", nothing ...); "diracreply -" back to the sets.
+        diracScripted = arg != "-";
+        diracReply = diracScripted ? arg : std::string();
     } else if (cmd == "serial") {
         // "serial <text>": what SERIALNO answers from now on (any characters).
         unit->setSerial(arg);

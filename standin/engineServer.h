@@ -113,6 +113,10 @@ private:
     bool autInScripted = false;
     uint32_t autIn = 0;
     std::vector<std::string> diracSets = {"Room A", "Room B", "Flat"};
+    // A scripted argument of the DIRACCOEF reply, sent as it is in place of
+    // the list of sets ("diracreply"); empty: the list.
+    bool diracScripted = false;
+    std::string diracReply;
     automationStore automation;
     std::set<std::string> followed;         // notices answered with CONFIGCHANGED
     bool quit = false;

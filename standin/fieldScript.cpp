@@ -1,5 +1,7 @@
 #include "fieldScript.h"
 
+#include "aes67Fields.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -132,6 +134,8 @@ bool fieldScript::set(SharedConfig* cf, const std::string& args, std::string* wh
     const size_t space = args.find(' ');
     const std::string name = args.substr(0, space);
     const std::string value = space == std::string::npos ? std::string() : args.substr(space + 1);
+    if (name.rfind("aes67", 0) == 0)
+        return setAes67(cf, name, value, why);
     for (const intField& f : intFields) {
         if (name != f.name)
             continue;

@@ -1,11 +1,14 @@
 #include "unitModel.h"
+#include "aes67Fields.h"
 #include "engineLog.h"
 #include "nameTables.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +72,7 @@ void unitModel::fill(nameTables& tables)
     fillNames(tables);
     fillBoards();
     fillStatus();
+    fillAes67(cf);
     for (int i = 0; i < 16; ++i)
         text(chanNames[i], channels[i]);
     rewritePanelFields();
@@ -258,8 +262,8 @@ bool unitModel::answer(const std::string& request)
     } else if (request == "^NETSTATS") {
         readNetStats();
     } else if (request == "^READPROJLEVEL") {
-        cf->projLevelReadings[0] = 20 + int(step % 7);
-        cf->projLevelReadings[1] = 22 + int(step % 5);
+        cf->projLevelReadings[0] = projScripted ? projReadings[0] : 20 + int(step % 7);
+        cf->projLevelReadings[1] = projScripted ? projReadings[1] : 22 + int(step % 5);
     } else if (request == "SERIALNO") {
         text(cf->serialNo, serial);
     text(cf->screenName, "Auditorium 1");
@@ -285,18 +289,62 @@ void unitModel::readVu()
     }
 }
 
-// An ellipse of hits, slowly turning, as a stereo optical track gives.
+// The scope grid: cell [i][k] at byte i x 256 + k, i across from the left,
+// k up from the bottom. The ellipse is a stereo optical track's picture,
+// slowly turning; the marks are fixed and asymmetric, so that a panel that
+// swaps or mirrors the axes shows it: cell [0][0] holds 3, [255][255] 1,
+// [10][200] 2, and the cells [i][20] for i 0..99 hold 1 (a line along i).
 void unitModel::readAz()
 {
-    memset(cf->azData, 0, sizeof cf->azData);
-    double turn = step * 0.05;
-    for (int k = 0; k < 360; ++k) {
-        double a = k * M_PI / 180.0;
-        int x = 128 + int(90 * cos(a) * cos(turn) - 30 * sin(a) * sin(turn));
-        int y = 128 + int(90 * cos(a) * sin(turn) + 30 * sin(a) * cos(turn));
-        if (x >= 0 && x < 256 && y >= 0 && y < 256 && cf->azData[y][x] < 255)
-            ++cf->azData[y][x];
+    uint8_t (&az)[256][256] = cf->azData;
+    switch (grid) {
+    case azGrid::empty:
+        memset(az, 0, sizeof az);
+        return;
+    case azGrid::full:
+        memset(az, 255, sizeof az);
+        return;
+    case azGrid::marks:
+        memset(az, 0, sizeof az);
+        az[0][0] = 3;
+        az[255][255] = 1;
+        az[10][200] = 2;
+        for (int i = 0; i < 100; ++i)
+            az[i][20] = 1;
+        return;
+    case azGrid::ellipse:
+        break;
     }
+    memset(az, 0, sizeof az);
+    double turn = step * 0.05;
+    for (int d = 0; d < 360; ++d) {
+        double a = d * M_PI / 180.0;
+        int i = 128 + int(90 * cos(a) * cos(turn) - 30 * sin(a) * sin(turn));
+        int k = 128 + int(90 * cos(a) * sin(turn) + 30 * sin(a) * cos(turn));
+        if (i >= 0 && i < 256 && k >= 0 && k < 256 && az[i][k] < 255)
+            ++az[i][k];
+    }
+}
+
+void unitModel::setProjReadings(int left, int right)
+{
+    projScripted = true;
+    projReadings[0] = left;
+    projReadings[1] = right;
+}
+
+bool unitModel::pinBand(int band, int level)
+{
+    if (band == -1) {
+        std::fill(std::begin(pinned), std::end(pinned), false);
+        return true;
+    }
+    if (band < 0 || band >= 31)
+        return false;
+    pinned[band] = true;
+    pinnedLevel[band] = level;
+    cf->rtaBands[band] = level;
+    return true;
 }
 
 void unitModel::readHdmi()
@@ -370,7 +418,7 @@ void unitModel::stepRta()
     for (int b = 0; b < 31; ++b) {
         double edge = (b < 3 ? (3 - b) * 40.0 : 0.0) + (b > 27 ? (b - 27) * 50.0 : 0.0);
         int v = int(lround(-300.0 - edge + 40.0 * sin(step * 0.4 + b * 0.9)));
-        cf->rtaBands[b] = v < -2000 ? -2000 : v > 0 ? 0 : v;
+        cf->rtaBands[b] = pinned[b] ? pinnedLevel[b] : v < -2000 ? -2000 : v > 0 ? 0 : v;
         sum += cf->rtaBands[b];
     }
     cf->rtaLevel = sum / 31 / 10 - 20;

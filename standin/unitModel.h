@@ -45,6 +45,15 @@ public:
     // Moves the analyser bands and the overall level.
     void stepRta();
 
+    // What "^AZDATA" writes: the turning ellipse, the fixed asymmetric
+    // test marks, an empty or a full grid.
+    enum class azGrid { ellipse, marks, empty, full };
+    void setAzGrid(azGrid g) { grid = g; }
+    // Readings that "^READPROJLEVEL" writes from now on (left, right).
+    void setProjReadings(int left, int right);
+    // Pins analyser band b (0..30) to a level in 0.1 dB; -1 frees them all.
+    bool pinBand(int band, int level);
+
     // Where "^HDMIEDID" writes the EDID text.
     void setEdidPath(const std::string& path) { edidPath = path; }
     // The serial number that "SERIALNO" writes into the block.
@@ -69,6 +78,11 @@ private:
     std::string edidPath = "/tmp/edid.txt";
     std::string serial = "470123";
     unsigned step = 0;
+    azGrid grid = azGrid::ellipse;
+    bool projScripted = false;
+    int projReadings[2] = {40, 40};
+    bool pinned[31] = {};
+    int pinnedLevel[31] = {};
 };
 
 } // namespace standin

@@ -18,7 +18,7 @@ namespace sandbox {
 namespace {
 
 bool entered = false;
-const char* const privateDirs[] = {"/tmp", "/rwm", "/qmx"};
+const char* const privateDirs[] = {"/tmp", "/rwm", "/qmx", "/var/log"};
 
 bool fail(std::string* why, const std::string& what)
 {

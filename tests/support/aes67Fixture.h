@@ -1,0 +1,72 @@
+// The fixture of the AES67 screen tests: the screen fixture with the
+// stand-in's block attached again in front of a protected page (an access
+// past the block's end faults inside the test), the engine's refresh
+// requests registered, and a top window for the keyboard.
+#pragma once
+
+#include "guardedBlock.h"
+#include "screenFixture.h"
+
+#include "core/windowServer.h"
+#include "core/zk.h"
+#include "core/zkNet.h"
+#include "widgets/kb.h"
+#include "widgets/lwButton.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+struct aes67Fixture : screenFixture {
+    guardedBlock guarded;
+    QWidget top;
+
+    void SetUp() override
+    {
+        screenFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        cf = guarded.attachShared();
+        ASSERT_NE(cf, nullptr) << "the engine's block could not be attached before a guard page";
+        top.resize(800, 480);
+        windowServer::instance()->setTopWindow(&top);
+        top.show();
+    }
+    void TearDown() override
+    {
+        delete keyboard;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        screenFixture::TearDown();
+    }
+
+    // The engine's "changed" reaches the panel from now on.
+    void followEngine()
+    {
+        ASSERT_EQ(net->send("*REG CONFIG"), 136);
+        ASSERT_TRUE(rig.eng->waitMessage("*REG CONFIG", 5000, "tcp"));
+    }
+
+    // Ok or Cancel of the open keyboard.
+    static void keyboardTap(const std::unique_ptr<lwButton>& b)
+    {
+        const QPoint p = b->rect.center();
+        QMouseEvent e(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(keyboard, &e);
+    }
+    // Types a text on the open keyboard and ends it with Ok or Cancel.
+    static void typeAndClose(const std::string& typed, bool ok)
+    {
+        ASSERT_NE(keyboard, nullptr);
+        keyboard->text = typed;
+        keyboardTap(ok ? keyboard->okButton : keyboard->cancelButton);
+    }
+
+    static void rightPress(QWidget& w, QPoint at)
+    {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w.mapToGlobal(at)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &e);
+        QMouseEvent r(QEvent::MouseButtonRelease, QPointF(at), QPointF(w.mapToGlobal(at)), Qt::RightButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &r);
+    }
+};

@@ -1,0 +1,163 @@
+// The log viewer: the file split into lines (an unfinished last line left
+// out, a zero byte ending a line's text), the knob's step table and its
+// clamps, the text dropped on hide and read again on show, a log that shrank
+// between two visits, a missing file; pictures with rows and of an empty log.
+#include "screenFixture.h"
+
+#include "gallery.h"
+#include "setup/setupLog.h"
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct LogViewer : screenFixture {
+    void SetUp() override
+    {
+        screenFixture::SetUp();
+        std::remove(setupLog::logPath);
+    }
+    static void writeLog(const std::string& bytes)
+    {
+        std::ofstream f(setupLog::logPath, std::ios::binary | std::ios::trunc);
+        f << bytes;
+    }
+    static std::string numbered(int n)
+    {
+        std::string s;
+        for (int i = 1; i <= n; ++i)
+            s += "Dec 14 20:" + std::to_string(10 + i % 50) + ":00 zk47 kernel: line " + std::to_string(i) + "\n";
+        return s;
+    }
+};
+
+TEST_F(LogViewer, SplitsTheFileIntoLines)
+{
+    struct splitCase {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"empty", "", {}},
+        {"two lines", "first\nsecond\n", {"first", "second"}},
+        {"unfinished last line", "first\nsecond", {"first"}},
+        {"only an unfinished line", "partial", {}},
+        {"empty lines", "\n\nx\n", {"", "", "x"}},
+        {"zero byte inside a line", std::string("ab\0cd\nnext\n", 11), {"ab", "next"}},
+        {"8-bit bytes", "caf\xe9\n", {"caf\xe9"}},
+    };
+    setupLog s;
+    for (const splitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLog(c.bytes);
+        show(s);
+        ASSERT_EQ(s.lines(), int(c.lines.size()));
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(s.line(int(i)), c.lines[i]) << "line " << i;
+        EXPECT_EQ(s.line(int(c.lines.size())), "");
+        EXPECT_EQ(s.line(-1), "");
+        s.hide();
+        EXPECT_EQ(s.lines(), 0) << "dropped when hidden";
+    }
+}
+
+TEST_F(LogViewer, KnobStepsAndClamps)
+{
+    struct stepCase {
+        int delta, step;
+    } steps[] = {
+        {1, 1}, {5, 5}, {6, 18}, {8, 24}, {9, 90}, {20, 200},
+        {-1, -1}, {-5, -5}, {-6, -18}, {-8, -24}, {-9, -90}, {0, 0},
+    };
+    for (const stepCase& c : steps)
+        EXPECT_EQ(setupLog::scrollStep(c.delta), c.step) << c.delta;
+    EXPECT_GT(setupLog::scrollStep(INT_MAX), 0) << "no overflow";
+    EXPECT_LT(setupLog::scrollStep(INT_MIN), 0);
+
+    writeLog(numbered(200));
+    setupLog s;
+    show(s);
+    ASSERT_EQ(s.lines(), 200);
+    struct turnCase {
+        int delta, top;
+    } turns[] = {
+        {3, 3}, {6, 21}, {-1, 20}, {9, 110}, {-8, 86}, {-9, 0}, {-1, 0},
+        {9, 90}, {9, 180}, {9, 199}, {1, 199}, {INT_MAX, 199}, {INT_MIN + 1, 0},
+    };
+    for (const turnCase& c : turns) {
+        turn(s, c.delta);
+        EXPECT_EQ(s.top(), c.top) << "after " << c.delta;
+    }
+}
+
+TEST_F(LogViewer, StatusLineAndTheLastLineAlone)
+{
+    writeLog(numbered(20));
+    setupLog s;
+    show(s);
+    EXPECT_EQ(s.statusText(), QStringLiteral("/var/log/messages:   Line 1 of 20"));
+    turn(s, 9);
+    EXPECT_EQ(s.statusText(), QStringLiteral("/var/log/messages:   Line 20 of 20"));
+    EXPECT_EQ(s.line(s.top()), "Dec 14 20:30:00 zk47 kernel: line 20");
+    gallery::grab(&s, "setup_log_last_line");
+}
+
+TEST_F(LogViewer, EmptyAndMissingLogs)
+{
+    setupLog s;
+    show(s);   // no file at all
+    EXPECT_EQ(s.lines(), 0);
+    EXPECT_EQ(s.statusText(), QStringLiteral("/var/log/messages:   Line 1 of 0"));
+    s.hide();
+
+    writeLog("");
+    show(s);
+    EXPECT_EQ(s.lines(), 0);
+    turn(s, 5);
+    turn(s, -9);
+    EXPECT_EQ(s.top(), 0);
+    EXPECT_EQ(s.statusText(), QStringLiteral("/var/log/messages:   Line 1 of 0"));
+    gallery::grab(&s, "setup_log_empty");
+}
+
+TEST_F(LogViewer, ReadOnEveryShowAndALogThatShrank)
+{
+    writeLog(numbered(100));
+    setupLog s;
+    show(s);
+    turn(s, 9);
+    turn(s, 5);
+    EXPECT_EQ(s.top(), 95);
+    writeLog(numbered(100) + "Dec 14 21:00:00 zk47 kernel: after\n");
+    EXPECT_EQ(s.lines(), 100) << "not refreshed while shown";
+    s.hide();
+
+    writeLog(numbered(10));   // rotated
+    show(s);
+    EXPECT_EQ(s.lines(), 10);
+    EXPECT_EQ(s.top(), 95) << "the line number is kept";
+    EXPECT_EQ(s.statusText(), QStringLiteral("/var/log/messages:   Line 96 of 10"));
+    picture(s);   // no rows, and nothing read past the lines
+    turn(s, 1);
+    EXPECT_EQ(s.top(), 9) << "back to the last line";
+}
+
+TEST_F(LogViewer, PictureWithRows)
+{
+    std::string bytes = numbered(30);
+    bytes += "Dec 14 20:45:00 zk47 kernel: a very long line that runs off the right edge of the "
+             "screen because nothing wraps it and nothing cuts it either\n";
+    writeLog(bytes);
+    setupLog s;
+    show(s);
+    turn(s, 5);
+    turn(s, 5);
+    turn(s, 5);
+    turn(s, 3);
+    gallery::grab(&s, "setup_log");
+}
+
+} // namespace
