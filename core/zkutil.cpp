@@ -150,6 +150,19 @@ int ZkUtil::rwmAccess(int rwmMode)
     }
 }
 
+int ZkUtil::rwmReadOnly()
+{
+    std::lock_guard<std::mutex> hold(lckRwm);
+    if (rwmMount::get().remount(false) != 0) {
+        syslog(LOG_ERR, "rwm remount read-only failed %s", strerror(errno));
+        return -1;
+    }
+    rwmRoAt = 0;
+    rwmState = 0;
+    printf("RWM READONLY\n");
+    return 0;
+}
+
 std::string ZkUtil::myIp()
 {
     static const std::string addr = netIf::get().ipv4("eth0");

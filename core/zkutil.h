@@ -56,6 +56,9 @@ public:
     // 0, or -1 when a remount failed (a failed return to read-only is
     // tried again at a later tick).
     int rwmAccess(int rwmMode);
+    // Returns /rwm to read-only at once (a deferred return is dropped);
+    // 0, or -1 when the remount failed.
+    int rwmReadOnly();
 
     // eth0's IPv4 address, fixed by the first call.
     static std::string myIp();

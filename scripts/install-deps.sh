@@ -9,6 +9,7 @@ packages=(
     ttf-bitstream-vera fontconfig
     iproute2 util-linux socat net-tools iputils-ping
     python3-pyftpdlib gpg gpgv wget
+    psmisc tar gzip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -58,6 +58,7 @@
 #include "setup/setupSys2.h"
 #include "setup/setupXv.h"
 #include "update/setupUpd.h"
+#include "update/setupUsb.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ const setupScreenRow table[] = {
     {40, "setupEqSet", []() -> zkInput* { return new setupEqSet; }, true},
     {41, "setupEditEq", []() -> zkInput* { return new setupEditEq; }, true},
     {42, "setupFormatOpt", []() -> zkInput* { return new setupFormatOpt; }, true},
-    {43, "setupUsb", nullptr, true},
+    {43, "setupUsb", []() -> zkInput* { return new setupUsb; }, true},
     {44, "setupAssign", []() -> zkInput* { return new setupAssign; }, false},
     {45, "setupEqCopy", []() -> zkInput* { return new setupEqCopy; }, true},
     {46, "setupFlat", []() -> zkInput* { return new setupFlat; }, true},

@@ -768,6 +768,9 @@ bool engineServer::control(const std::string& line, std::string* why)
         if (!parseHexBytes(arg, &bytes) || bytes.size() > sizeof cf->serialCaptureData)
             return *why = "expected at most 40 hexadecimal bytes", false;
         captureBytes = bytes;
+    } else if (cmd == "serial") {
+        // "serial <text>": what SERIALNO answers from now on (any characters).
+        unit->setSerial(arg);
     } else if (cmd == "quit") {
         quit = true;
     } else if (!line.empty()) {

@@ -265,7 +265,7 @@ bool unitModel::answer(const std::string& request)
         cf->projLevelReadings[0] = projScripted ? projReadings[0] : 20 + int(step % 7);
         cf->projLevelReadings[1] = projScripted ? projReadings[1] : 22 + int(step % 5);
     } else if (request == "SERIALNO") {
-        text(cf->serialNo, "470123");
+        text(cf->serialNo, serial);
     text(cf->screenName, "Auditorium 1");
     } else if (request == "PWSETUP") {
         text(cf->pwSetup, setupPw);

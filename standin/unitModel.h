@@ -56,6 +56,8 @@ public:
 
     // Where "^HDMIEDID" writes the EDID text.
     void setEdidPath(const std::string& path) { edidPath = path; }
+    // The serial number that "SERIALNO" writes into the block.
+    void setSerial(const std::string& text) { serial = text; }
 
 private:
     void fillNames(nameTables& tables);
@@ -74,6 +76,7 @@ private:
     int32_t fader = 70;
     char chanNames[16][20] = {};
     std::string edidPath = "/tmp/edid.txt";
+    std::string serial = "470123";
     unsigned step = 0;
     azGrid grid = azGrid::ellipse;
     bool projScripted = false;
