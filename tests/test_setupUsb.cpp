@@ -33,6 +33,9 @@
 #include <map>
 #include <set>
 #include <sstream>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -641,6 +644,12 @@ struct pidSpace {
 
     pidSpace()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // The leak check at exit needs a new thread, which a process whose
+        // PID namespace has lost its first process can no longer start:
+        // check for leaks now, before the namespace, instead.
+        __lsan_do_leak_check();
+#endif
         if (unshare(CLONE_NEWPID) != 0)
             return;
         int ready[2];
