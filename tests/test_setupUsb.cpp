@@ -25,6 +25,8 @@
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fcntl.h>
+#include <cerrno>
 
 #include <QAbstractEventDispatcher>
 #include <cstring>
@@ -686,11 +688,21 @@ struct fakeMgr {
     {
         fs::copy_file("/bin/sleep", "/tmp/zkMgr", fs::copy_options::skip_existing);
         chmod("/tmp/zkMgr", 0755);
+        // The pipe closes when the exec has happened: only from then on is
+        // the process named zkMgr for killall.
+        int execd[2];
+        if (pipe2(execd, O_CLOEXEC) != 0)
+            return;
         pid = fork();
         if (pid == 0) {
             execl("/tmp/zkMgr", "zkMgr", "600", (char*)nullptr);
             _exit(127);
         }
+        close(execd[1]);
+        char c;
+        while (pid > 0 && read(execd[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        close(execd[0]);
     }
     ~fakeMgr()
     {
