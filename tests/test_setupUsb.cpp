@@ -556,8 +556,9 @@ TEST_F(Usb, ScreenSaverLoadCombinations)
 
         const bool splashOk = c.splash == good;
         EXPECT_EQ(err->isVisible(), c.splash == bad || c.splash == tooLarge);
-        if (err->isVisible())
+        if (err->isVisible()) {
             EXPECT_EQ(err->message(), "Custom Splash Load Failed");
+        }
         EXPECT_EQ(flash.erases, splashOk ? 1 : 0) << "a refused file erases nothing";
         if (splashOk) {
             std::ifstream f(flash.path, std::ios::binary);
