@@ -7,6 +7,12 @@
 #include "widgets/lwButton.h"
 #include "widgets/paintKit.h"
 
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 using paintKit::colour;
@@ -25,12 +31,6 @@ const QPoint titleAt(420, 130);
 const QLine titleRule(410, 150, 600, 150);
 
 } // namespace
-
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <algorithm>
-#include <cstdint>
 
 monitorCon::monitorCon(QWidget* parent) : popupPanel(parent)
 {
@@ -96,10 +96,11 @@ void monitorCon::mousePressEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     e->accept();
     kickTimer();
-    switch (controls.press(pos).id) {
+    const int id = controls.press(pos).id;
+    switch (id) {
     case idPlus:
     case idMinus:
-        repeatUp = controls.touchRect(idPlus).contains(pos) ? 1 : 0;
+        repeatUp = id == idPlus ? 1 : 0;
         if (repeatUp)
             inc(1);
         else
