@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -282,7 +282,7 @@ bool runProgram::finished(int timeoutMs)
             end - std::chrono::steady_clock::now()).count();
         return int(std::max<long long>(0, ms));
     };
-    const int pidFd = pidfd_open(child, 0);
+    const int pidFd = int(syscall(SYS_pidfd_open, child, 0));
     if (pidFd >= 0) {
         // Readable when the program ends.
         pollfd p = {pidFd, POLLIN, 0};

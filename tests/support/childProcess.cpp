@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
@@ -110,7 +110,7 @@ bool childProcess::running()
 
 bool childProcess::ends(pid_t pid, int timeoutMs)
 {
-    const int fd = pidfd_open(pid, 0);
+    const int fd = int(syscall(SYS_pidfd_open, pid, 0));
     if (fd < 0)
         return errno == ESRCH;
     pollfd p = {fd, POLLIN, 0};
