@@ -3,19 +3,18 @@
 // scope-only repaint, with an empty and with a full grid, beside a bare
 // fill of the scope area. Prints the ratios and the share of the tick's
 // 100 ms period.
+#include "benchApp.h"
+#include "benchSupport.h"
 #include "core/zk.h"
 #include "setup/azScope.h"
 #include "setup/setupOptFilm.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -33,22 +32,11 @@ void answer()
 int startNoTimer(QObject*, int) { return 1; }
 void stopNoTimer(QObject*, int) {}
 
-double perRoundUs(int rounds, const std::function<void()>& fn)
-{
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < rounds; ++i)
-        fn();
-    return double(t.nsecsElapsed()) / 1000.0 / rounds;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication a(argc, argv);
+    benchSupport::benchApp a(argc, argv);
     auto block = std::make_unique<SharedConfig>();
     cf = block.get();
     const int rounds = argc > 1 ? atoi(argv[1]) : 300;
@@ -71,11 +59,11 @@ int main(int argc, char** argv)
 
     QImage img(800, 420, QImage::Format_RGB32);
     QPainter p(&img);
-    const double fill = perRoundUs(rounds, [&] { p.fillRect(setupOptFilm::azRect, Qt::black); });
+    const double fill = benchSupport::meanUs(rounds, [&] { p.fillRect(setupOptFilm::azRect, Qt::black); });
     fillByte = 0;
-    const double empty = perRoundUs(rounds, [&] { s.tick(); });
+    const double empty = benchSupport::meanUs(rounds, [&] { s.tick(); });
     fillByte = 255;
-    const double full = perRoundUs(rounds, [&] { s.tick(); });
+    const double full = benchSupport::meanUs(rounds, [&] { s.tick(); });
 
     printf("azimuth tick, %d rounds each\n", rounds);
     printf("  bare fill of the scope area   %9.1f us\n", fill);

@@ -7,15 +7,11 @@
 #include "core/linkFrame.h"
 #include "core/zk.h"
 #include "core/zkIpc.h"
-#include "core/zkKnob.h"
 #include "core/zkNet.h"
+#include "benchApp.h"
+#include "benchSupport.h"
 #include "linkBytes.h"
-#include "sandbox.h"
-#include "widgets/alertBox.h"
 
-#include <QApplication>
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -27,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +34,6 @@ using linkBytes::textFrame;
 
 namespace {
 
-using clock_t_ = std::chrono::steady_clock;
 constexpr int frameCount = 200000;
 constexpr int sentinel = 424242;
 
@@ -61,16 +57,6 @@ std::vector<std::string> inboundMix()
     return frames;
 }
 
-int dial(int port)
-{
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? s : -1;
-}
-
 // The engine writes each frame with its own write.
 void writeFrames(int fd, const std::vector<std::string>& frames)
 {
@@ -81,43 +67,24 @@ void writeFrames(int fd, const std::vector<std::string>& frames)
             return;
 }
 
-double seconds(clock_t_::time_point since)
-{
-    return std::chrono::duration<double>(clock_t_::now() - since).count();
-}
-
 double bareReaderRate(const std::vector<std::string>& frames, int listener)
 {
     size_t total = 0;
     for (const auto& f : frames)
         total += f.size();
-    int out = dial(14500);
-    int in = accept(listener, nullptr, nullptr);
-    auto t0 = clock_t_::now();
-    std::thread writer(writeFrames, out, std::cref(frames));
-    char buf[4096];
-    size_t got = 0;
-    while (got < total) {
-        ssize_t n = read(in, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        got += size_t(n);
-    }
-    double s = seconds(t0);
-    writer.join();
-    close(out);
-    close(in);
+    const double s = benchSupport::bareReadSeconds(listener, 14500, total,
+                                                   [&](int fd) { writeFrames(fd, frames); });
     return frames.size() / s;
 }
 
 double linkRate(const std::vector<std::string>& frames, int engineFd)
 {
     st.projIn = 0;
-    auto t0 = clock_t_::now();
+    const auto t0 = std::chrono::steady_clock::now();
     std::thread writer(writeFrames, engineFd, std::cref(frames));
     while (st.projIn != sentinel)
         QCoreApplication::processEvents();
-    double s = seconds(t0);
+    double s = benchSupport::secondsSince(t0);
     writer.join();
     QCoreApplication::processEvents();
     return frames.size() / s;
@@ -133,62 +100,39 @@ void drain(int fd, std::atomic<bool>* stop)
     }
 }
 
-double tcpNoticeCost(int engineFd)
+// Microseconds of one notice while `reader` takes them off the other end.
+double noticeCostUs(const std::function<void()>& send, const std::function<void(std::atomic<bool>*)>& reader)
 {
     std::atomic<bool> stop{false};
-    std::thread reader(drain, engineFd, &stop);
-    const int n = 50000;
-    auto t0 = clock_t_::now();
-    for (int i = 0; i < n; ++i)
-        net->send("^SSMODE");
-    double s = seconds(t0);
+    std::thread taker(reader, &stop);
+    const double us = benchSupport::meanUs(50000, send);
     stop = true;
-    reader.join();
-    return s / n * 1e6;
+    taker.join();
+    return us;
+}
+
+double tcpNoticeCost(int engineFd)
+{
+    return noticeCostUs([] { net->send("^SSMODE"); }, [engineFd](std::atomic<bool>* stop) { drain(engineFd, stop); });
 }
 
 double queueNoticeCost()
 {
-    int q = msgget(zkIpc::queueKey, 0);
-    std::atomic<bool> stop{false};
-    std::thread reader([&] {
+    const int q = msgget(zkIpc::queueKey, 0);
+    return noticeCostUs([] { ipc->send("^SSMODE"); }, [q](std::atomic<bool>* stop) {
         ipcMsg m;
-        while (!stop || msgrcv(q, &m, sizeof m.mtext, 0, IPC_NOWAIT) >= 0)
+        while (!*stop || msgrcv(q, &m, sizeof m.mtext, 0, IPC_NOWAIT) >= 0)
             msgrcv(q, &m, sizeof m.mtext, 0, IPC_NOWAIT);
     });
-    const int n = 50000;
-    auto t0 = clock_t_::now();
-    for (int i = 0; i < n; ++i)
-        ipc->send("^SSMODE");
-    double s = seconds(t0);
-    stop = true;
-    reader.join();
-    return s / n * 1e6;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string why;
-    if (!sandbox::enter(&why)) {
-        printf("bench_engineLink: needs its own namespaces (%s)\n", why.c_str());
+    benchSupport::benchApp application(argc, argv, "bench_engineLink");
+    if (!application.sandboxed() || !benchSupport::wirePanel(&block))
         return 0;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    int fd = open("/tmp/zk47.auth", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || write(fd, "bench1", 6) != 6)
-        return 0;
-    close(fd);
-    setenv("ZK47_AUTH_FILE", "/tmp/zk47.auth", 1);
-
-    block.mgrRdy = 1;
-    block.power = 1;
-    cf = &block;
-    alert = new alertBox;
-    knob = new zkKnob;
-    cmdProc = new zkCmd;
     ipc = new zkIpc;
     int changes = 0, analyser = 0;
     QObject screen;    // a receiver on the GUI thread, as the screens are
@@ -202,27 +146,14 @@ int main(int argc, char** argv)
     // Best of two runs each: the first warms the loopback path.
     double bare = std::max(bareReaderRate(frames, listener), bareReaderRate(frames, listener));
 
-    // Quiet the link's trace lines while it runs.
-    fflush(stdout);
-    int saved = dup(1);
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    net = new zkNet;
-    net->send("MONITORLEVEL");
-    int engine = accept(listener, nullptr, nullptr);
-    char first[3 * zkNet::frameSize];
-    size_t got = 0;
-    while (got < sizeof first) {
-        ssize_t n = read(engine, first + got, sizeof first - got);
-        if (n <= 0)
-            break;
-        got += size_t(n);
+    double link = 0, tcpCost = 0, queueCost = 0;
+    {
+        benchSupport::quietOutput quiet;   // the link's trace lines
+        const int engine = benchSupport::openPanelLink(listener);
+        link = std::max(linkRate(frames, engine), linkRate(frames, engine));
+        tcpCost = tcpNoticeCost(engine);
+        queueCost = queueNoticeCost();
     }
-    double link = std::max(linkRate(frames, engine), linkRate(frames, engine));
-    double tcpCost = tcpNoticeCost(engine);
-    double queueCost = queueNoticeCost();
-    fflush(stdout);
-    dup2(saved, 1);
 
     printf("inbound frames (%d, mixed STS, PROCDEFER, KNOBCLICK, CONFIGCHANGED, analyser)\n", frameCount);
     printf("  bare loopback reader : %10.0f frames/s\n", bare);

@@ -5,60 +5,29 @@
 //   with the edited button) beside a full repaint of the plot. The edit
 //   should be a small fraction of the full repaint.
 // The screens' trace lines go to /dev/null while they are measured.
+#include "benchApp.h"
+#include "benchSupport.h"
 #include "core/guiColors.h"
 #include "core/zk.h"
 #include "setup/setupPm.h"
 #include "setup/setupSpkFilt.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <fcntl.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
 constexpr int rounds = 200;
 
-template <typename F>
-double perCallUs(F f)
+double perCallUs(const std::function<void()>& call)
 {
-    for (int i = 0; i < 10; ++i)
-        f();
-    double best = 1e18;
-    for (int batch = 0; batch < 10; ++batch) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < rounds / 10; ++i)
-            f();
-        best = std::min(best, double(t.nsecsElapsed()) / (rounds / 10) / 1000.0);
-    }
-    return best;
+    return benchSupport::bestBatchUs(rounds, call, 10);
 }
-
-// Standard output to /dev/null while the screens trace, back for figures.
-struct quiet {
-    int saved;
-    quiet()
-    {
-        fflush(stdout);
-        saved = dup(1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~quiet()
-    {
-        fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-    }
-};
 
 void tap(QWidget& w, QPoint at)
 {
@@ -94,7 +63,7 @@ void editBeside(S& s, const char* name, int slot)
     QCoreApplication::processEvents();
     double full = 0, edit = 0, button = 0, area = 0;
     {
-        quiet q;
+        benchSupport::quietOutput quiet;
         tap(s, s.controls.center(S::idGain));
         full = perCallUs([&] { s.repaint(S::plotRect); });
         button = perCallUs([&] { s.repaint(s.controls.rect(S::idGain)); });
@@ -118,8 +87,7 @@ void editBeside(S& s, const char* name, int slot)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication a(argc, argv);
+    benchSupport::benchApp a(argc, argv);
     static SharedConfig block;
     memset(static_cast<void*>(&block), 0, sizeof block);
     cf = &block;
@@ -134,7 +102,7 @@ int main(int argc, char** argv)
     std::unique_ptr<setupPm> pm;
     std::unique_ptr<setupSpkFilt> spk;
     {
-        quiet q;
+        benchSupport::quietOutput quiet;
         pm = std::make_unique<setupPm>();
         block.rtaInput = 0;
         pm->setChannel(1);
@@ -153,7 +121,7 @@ int main(int argc, char** argv)
         for (int k = 0; k < 9; ++k)
             block.spkFilters[0][k] = {40 * (k + 1) * (k + 1), c.q, 120 - 80 * k};
         {
-            quiet q;
+            benchSupport::quietOutput quiet;
             spk->setChannel(1);
         }
         const double t = plotAll(*spk, setupSpkFilt::plotRect);
@@ -163,7 +131,7 @@ int main(int argc, char** argv)
     for (int k = 0; k < 9; ++k)
         block.spkFilters[0][k] = {40 * (k + 1) * (k + 1), 10, 120 - 80 * k};
     {
-        quiet q;
+        benchSupport::quietOutput quiet;
         spk->setChannel(1);
     }
     editBeside(*spk, "speaker", 0);

@@ -5,20 +5,15 @@
 // handled within 100 ms. Runs in private namespaces (fixed port).
 #include "core/cmd.h"
 #include "core/zk.h"
-#include "core/zkKnob.h"
 #include "core/zkNet.h"
+#include "benchApp.h"
+#include "benchSupport.h"
 #include "linkBytes.h"
-#include "sandbox.h"
 #include "widgets/alertBox.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -38,11 +33,6 @@ constexpr int floodFrames = 100000;
 constexpr int tapEveryMs = 20;
 
 SharedConfig block;
-
-double since(steady::time_point t0)
-{
-    return std::chrono::duration<double>(steady::now() - t0).count();
-}
 
 // A screen as the panel has them: rereads and repaints on every refresh,
 // and notes how long each tap waited.
@@ -74,16 +64,6 @@ struct floodScreen : QWidget {
     size_t taps = 0;
 };
 
-int dial()
-{
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(14500);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? s : -1;
-}
-
 // A frame as the engine sends it: 136 bytes, the text padded with zeros.
 std::string engineFrame(const std::string& text)
 {
@@ -103,23 +83,7 @@ void writeAll(int fd, const std::string& bytes)
 
 double bareRead(const std::string& bytes, int listener)
 {
-    int out = dial();
-    int in = accept(listener, nullptr, nullptr);
-    auto t0 = steady::now();
-    std::thread writer(writeAll, out, std::cref(bytes));
-    char buf[4096];
-    size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = read(in, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        got += size_t(n);
-    }
-    double s = since(t0);
-    writer.join();
-    close(out);
-    close(in);
-    return s;
+    return benchSupport::bareReadSeconds(listener, 14500, bytes.size(), [&](int fd) { writeAll(fd, bytes); });
 }
 
 struct floodResult {
@@ -157,7 +121,7 @@ floodResult absorb(const std::string& bytes, int engineFd, int sentinel, floodSc
     while (st.projIn != sentinel)
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    double s = since(t0);
+    double s = benchSupport::secondsSince(t0);
     done = true;
     tapper.join();
     writer.join();
@@ -172,26 +136,10 @@ floodResult absorb(const std::string& bytes, int engineFd, int sentinel, floodSc
 
 int main(int argc, char** argv)
 {
-    std::string why;
-    if (!sandbox::enter(&why)) {
-        printf("bench_flood: needs its own namespaces (%s)\n", why.c_str());
+    benchSupport::benchApp application(argc, argv, "bench_flood");
+    if (!application.sandboxed() || !benchSupport::wirePanel(&block))
         return 0;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    int fd = open("/tmp/zk47.auth", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || write(fd, "bench1", 6) != 6)
-        return 0;
-    close(fd);
-    setenv("ZK47_AUTH_FILE", "/tmp/zk47.auth", 1);
-
-    block.mgrRdy = 1;
-    block.power = 1;
-    cf = &block;
-    alert = new alertBox;
     alert->bootHold = 0;
-    knob = new zkKnob;
-    cmdProc = new zkCmd;
     floodScreen screen;
     screen.show();
     screen.repaint();       // fonts loaded before anything is timed
@@ -214,35 +162,22 @@ int main(int argc, char** argv)
     for (floodKind& f : floods)
         f.bytes += engineFrame("PROJ " + std::to_string(f.sentinel));
 
-    fflush(stdout);
-    int saved = dup(1);
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    net = new zkNet;
-    net->send("MONITORLEVEL");
-    int engine = accept(listener, nullptr, nullptr);
-    char first[3 * zkNet::frameSize];
-    size_t got = 0;
-    while (got < sizeof first) {
-        ssize_t n = read(engine, first + got, sizeof first - got);
-        if (n <= 0)
-            break;
-        got += size_t(n);
-    }
     std::vector<std::string> lines;
-    for (floodKind& f : floods) {
-        double read = std::min(bareRead(f.bytes, listener), bareRead(f.bytes, listener));
-        floodResult r = absorb(f.bytes, engine, f.sentinel, &screen);
-        char line[512];
-        snprintf(line, sizeof line,
-                 "%-18s %5.1f MB  read %6.3f s  absorbed %6.3f s (%4.1f x read)  refreshes %6d  "
-                 "taps %3zu: median %5.1f ms, worst %6.1f ms",
-                 f.name, f.bytes.size() / 1e6, read, r.seconds, r.seconds / read, r.refreshes, r.taps,
-                 r.medianTapMs, r.worstTapMs);
-        lines.push_back(line);
+    {
+        benchSupport::quietOutput quiet;   // the link's trace lines
+        const int engine = benchSupport::openPanelLink(listener);
+        for (floodKind& f : floods) {
+            double read = std::min(bareRead(f.bytes, listener), bareRead(f.bytes, listener));
+            floodResult r = absorb(f.bytes, engine, f.sentinel, &screen);
+            char line[512];
+            snprintf(line, sizeof line,
+                     "%-18s %5.1f MB  read %6.3f s  absorbed %6.3f s (%4.1f x read)  refreshes %6d  "
+                     "taps %3zu: median %5.1f ms, worst %6.1f ms",
+                     f.name, f.bytes.size() / 1e6, read, r.seconds, r.seconds / read, r.refreshes,
+                     r.taps, r.medianTapMs, r.worstTapMs);
+            lines.push_back(line);
+        }
     }
-    fflush(stdout);
-    dup2(saved, 1);
     printf("inbound flood of %d frames (goal: absorbed within 3 x read, taps within 100 ms)\n", floodFrames);
     for (const std::string& l : lines)
         printf("  %s\n", l.c_str());

@@ -1,4 +1,5 @@
-// Speed of the main screen on the offscreen platform with a fixture block:
+// Speed of the main screen on the offscreen platform with the stand-in
+// engine's unit in the block:
 // a full repaint, a meter-only repaint and a fader-only repaint beside a bare
 // 800 x 480 fill (the screen keeps what does not change in its static layer,
 // so these repaints copy it and draw the bars; target: a full repaint at
@@ -7,11 +8,12 @@
 //
 //   bench_mainScreen            all figures
 //   bench_mainScreen --minimal  (internal) the minimal program
+#include "benchApp.h"
+#include "benchSupport.h"
 #include "core/zk.h"
 #include "screens/screenMain.h"
 #include "widgets/vuBars.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -56,53 +59,15 @@ void waitExposed(QWidget* w)
     }
 }
 
-// Mean time of one call in the quickest of ten batches: on a loaded
-// machine the other batches measure the neighbours.
-template <typename F>
-double perCallUs(F f)
+double perCallUs(const std::function<void()>& call)
 {
-    for (int i = 0; i < 20; ++i)
-        f();
-    double best = 1e18;
-    for (int batch = 0; batch < 10; ++batch) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < rounds / 10; ++i)
-            f();
-        best = std::min(best, double(t.nsecsElapsed()) / (rounds / 10) / 1000.0);
-    }
-    return best;
-}
-
-void fixture(SharedConfig* b)
-{
-    memset(static_cast<void*>(b), 0, sizeof *b);
-    b->mgrRdy = 1;
-    b->power = 1;
-    b->systemOk = 1;
-    b->fader = 70;
-    b->numChans = 16;
-    b->vuChans = 0xffff;
-    for (int i = 0; i < 16; ++i) {
-        b->vuLevels[i] = 10 + 3 * i;
-        b->vuStates[i] = 5 + 3 * i;
-        snprintf(b->chanNames[i], 20, "Ch%d", i + 1);
-    }
-    for (int i = 0; i < 8; ++i)
-        snprintf(b->fmtButtons[i], 20, "Format %d", i + 1);
-    strcpy(b->format, "Format 2");
-    strcpy(b->eqSet, "House EQ");
-    strcpy(b->profile, "Default");
-    strcpy(b->screenName, "Auditorium 1");
-    b->source = 6;
-    b->digitalSource = 1;
-    b->digLock = 1;
+    return benchSupport::bestBatchUs(rounds, call);
 }
 
 void repaints()
 {
     static SharedConfig block;
-    fixture(&block);
+    benchSupport::fillUnit(&block);
     cf = &block;
     bareFill bare;
     bare.show();
@@ -197,8 +162,7 @@ void startUp(const QString& self)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication a(argc, argv);
+    benchSupport::benchApp a(argc, argv);
     if (argc > 1 && !strcmp(argv[1], "--minimal")) {
         bareFill w(true);
         w.show();

@@ -1,11 +1,11 @@
 // Cost of the meter block's repaints: a bars-only repaint of 16 meters beside
 // a full repaint of the block and beside a bare fill of the same area, as the
 // main screen does them every 50 ms while readings arrive.
+#include "benchApp.h"
+#include "benchSupport.h"
 #include "core/zk.h"
 #include "widgets/vuBars.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,20 +21,15 @@ double perPaintUs(int rounds, const std::function<void(QPainter&, int)>& paint)
     QImage img(800, 480, QImage::Format_RGB32);
     img.fill(QColor(0, 0, 30));
     QPainter p(&img);
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < rounds; ++i)
-        paint(p, i);
-    return double(t.nsecsElapsed()) / 1000.0 / rounds;
+    int i = 0;
+    return benchSupport::meanUs(rounds, [&] { paint(p, i++); });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication a(argc, argv);
+    benchSupport::benchApp a(argc, argv);
     auto block = std::make_unique<SharedConfig>();
     cf = block.get();
     cf->numChans = 16;

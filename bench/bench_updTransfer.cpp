@@ -5,14 +5,14 @@
 // wait after the download is left out. Runs in private namespaces (port
 // 21 and /tmp of its own) like the tests. Target: at least 0.8 of the
 // plain tools' rate.
+#include "benchApp.h"
+#include "benchSupport.h"
 #include "ftpServer.h"
-#include "sandbox.h"
 
-#include "update/childRun.h"
+#include "core/platform/runProgram.h"
 #include "update/setupUpd.h"
 #include "update/updProgress.h"
 
-#include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -29,7 +29,7 @@ double seconds(const std::function<void()>& f)
 {
     const auto t0 = std::chrono::steady_clock::now();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return benchSupport::secondsSince(t0);
 }
 
 void writeRandom(const std::string& path, size_t n)
@@ -51,20 +51,16 @@ double rate(double s) { return packageBytes / 1048576.0 / s; }
 
 int main(int argc, char** argv)
 {
-    std::string why;
-    if (!sandbox::enter(&why)) {
-        fprintf(stderr, "needs the private namespaces (root): %s\n", why.c_str());
+    benchSupport::benchApp app(argc, argv, "bench_updTransfer");
+    if (!app.sandboxed())
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     mkdir("/tmp/served", 0755);
     mkdir("/tmp/mnt", 0755);
     const std::string name = "ciZK47v10503_rel.upd";
     writeRandom("/tmp/served/" + name, packageBytes);
     writeRandom("/tmp/served/ciZK47v10503_rel.sig", 1);   // one block: a signature's size does not matter
-    childRun::run({"cp", "/tmp/served/" + name, "/tmp/mnt/" + name});
-    childRun::run({"cp", "/tmp/served/ciZK47v10503_rel.sig", "/tmp/mnt/ciZK47v10503_rel.sig"});
+    runProgram::run({"cp", "/tmp/served/" + name, "/tmp/mnt/" + name});
+    runProgram::run({"cp", "/tmp/served/ciZK47v10503_rel.sig", "/tmp/mnt/ciZK47v10503_rel.sig"});
     ftpServer server("/tmp/served", password);
     if (!server.ready()) {
         fprintf(stderr, "ftp server did not start\n");
@@ -91,9 +87,9 @@ int main(int argc, char** argv)
         s.cleanMounts();
         s.updatePrepare();
         plainWget = std::min(plainWget, seconds([&] {
-            childRun::run({"wget", "-q", "--config=/tmp/wgetcfg/rc", "-O", "/tmp/img/plain.upd",
+            runProgram::run({"wget", "-q", "--config=/tmp/wgetcfg/rc", "-O", "/tmp/img/plain.upd",
                            "ftp://127.0.0.1/" + name});
-            childRun::run({"wget", "-q", "--config=/tmp/wgetcfg/rc", "-O", "/tmp/img/plain.sig",
+            runProgram::run({"wget", "-q", "--config=/tmp/wgetcfg/rc", "-O", "/tmp/img/plain.sig",
                            "ftp://127.0.0.1/ciZK47v10503_rel.sig"});
         }));
         s.cleanMounts();
@@ -103,8 +99,8 @@ int main(int argc, char** argv)
         s.cleanMounts();
         s.updatePrepare();
         plainCp = std::min(plainCp, seconds([&] {
-            childRun::run({"cp", "/tmp/mnt/" + name, "/tmp/img/plain.upd"});
-            childRun::run({"cp", "/tmp/mnt/ciZK47v10503_rel.sig", "/tmp/img/plain.sig"});
+            runProgram::run({"cp", "/tmp/mnt/" + name, "/tmp/img/plain.upd"});
+            runProgram::run({"cp", "/tmp/mnt/ciZK47v10503_rel.sig", "/tmp/img/plain.sig"});
         }));
         s.cleanMounts();
         delete s.progress;

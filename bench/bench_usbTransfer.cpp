@@ -2,12 +2,12 @@
 // operations (the fixed 5 s waits left out), beside plain "tar -czf" and
 // "tar -xzf" of the same tree. Goal: at least 0.8 of the plain rate for
 // both. Runs in private namespaces (/tmp and /rwm are its own tmpfs).
+#include "benchApp.h"
+#include "benchSupport.h"
 #include "core/platform/rwmMount.h"
-#include "sandbox.h"
-#include "update/argvCommand.h"
+#include "core/platform/runProgram.h"
 #include "update/setupUsb.h"
 
-#include <QApplication>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <chrono>
@@ -28,9 +28,9 @@ struct tmpfsRwm : rwmMount {
 
 double seconds(const std::function<int()>& step, int* status)
 {
-    auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = std::chrono::steady_clock::now();
     *status = step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return benchSupport::secondsSince(t0);
 }
 
 // 50 MB in the four folders and beside them: text-like files that
@@ -69,13 +69,9 @@ bool bindStick()
 
 int main(int argc, char** argv)
 {
-    std::string why;
-    if (!sandbox::enter(&why)) {
-        fprintf(stderr, "bench_usbTransfer: %s\n", why.c_str());
+    benchSupport::benchApp app(argc, argv, "bench_usbTransfer");
+    if (!app.sandboxed())
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     tmpfsRwm rwm;
     rwmMount::use(&rwm);
     setupUsb::waitMs = [](int) {};
@@ -88,7 +84,7 @@ int main(int argc, char** argv)
 
     // Plain tar first, then the screen's save onto the same kind of stick.
     mkdir("/tmp/stick", 0755);
-    const double plainSave = seconds([] { return argvCommand::run({"tar", "-czf", "/tmp/stick/plain.tgz", "/rwm"}); }, &status);
+    const double plainSave = seconds([] { return runProgram::run({"tar", "-czf", "/tmp/stick/plain.tgz", "/rwm"}); }, &status);
     if (status != 0 || !bindStick())
         return fprintf(stderr, "plain save failed\n"), 1;
     const double save = seconds([&] { screen.runSelected(); return 0; }, &status);   // save configuration
@@ -98,7 +94,7 @@ int main(int argc, char** argv)
 
     mkdir("/tmp/plainOut", 0755);
     mount("tmpfs", "/tmp/plainOut", "tmpfs", 0, nullptr);
-    const double plainLoad = seconds([] { return argvCommand::run({"tar", "-C", "/tmp/plainOut", "-xzf", "/tmp/stick/plain.tgz"}); }, &status);
+    const double plainLoad = seconds([] { return runProgram::run({"tar", "-C", "/tmp/plainOut", "-xzf", "/tmp/stick/plain.tgz"}); }, &status);
     if (status != 0 || !bindStick())
         return fprintf(stderr, "plain load failed\n"), 1;
     // Choose "load configuration" as a press would, then run it.

@@ -193,9 +193,9 @@ void netdiag::pingTest()
     const std::vector<std::string> args = pingArgs(dest);
     printf("%s\n", runProgram::describe(args).c_str());
     fflush(stdout);
-    pingResult = runProgram::run(args, pingLogPath.c_str());
+    pingResult = runProgram::run(args, runProgram::options::intoFile(pingLogPath, 0644, true));
     // The ping output into the system log; its status does not matter.
-    runProgram::run({"logger", "-f", pingLogPath});
+    runProgram::run({"logger", "-f", pingLogPath}, runProgram::options::quiet());
 }
 
 void netdiag::toggleLogging()
@@ -203,7 +203,7 @@ void netdiag::toggleLogging()
     if (!cf)
         return;
     if (cf->logNetStats == 0) {
-        runProgram::run({netInfoTool});
+        runProgram::run({netInfoTool}, runProgram::options::quiet());
         cf->logNetStats = 1;
     } else {
         cf->logNetStats = 0;

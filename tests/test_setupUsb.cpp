@@ -7,12 +7,12 @@
 #include "usbStick.h"
 #include "gallery.h"
 
+#include "core/platform/runProgram.h"
 #include "core/platform/rwmMount.h"
 #include "core/platform/splashFlash.h"
 #include "core/siteSettings.h"
 #include "core/zk.h"
 #include "core/zkutil.h"
-#include "update/argvCommand.h"
 #include "update/setupUsb.h"
 #include "update/tarCheck.h"
 #include "widgets/alertBox.h"
@@ -111,7 +111,7 @@ void put(const std::string& path, const std::string& data)
 std::vector<std::string> members(const std::string& tgz)
 {
     const std::string list = "/tmp/members.txt";
-    EXPECT_EQ(argvCommand::run({"tar", "-tzf", tgz}, {list, false}), 0);
+    EXPECT_EQ(runProgram::run({"tar", "-tzf", tgz}, runProgram::options::intoFile(list)), 0);
     std::vector<std::string> names;
     std::istringstream in(readFile(list));
     for (std::string line; std::getline(in, line);)
@@ -160,7 +160,7 @@ std::string gzipped(const std::string& raw)
 {
     writeFile("/tmp/raw.tar", raw);
     unlink("/tmp/raw.tar.gz");
-    EXPECT_EQ(argvCommand::run({"gzip", "-n", "/tmp/raw.tar"}), 0);
+    EXPECT_EQ(runProgram::run({"gzip", "-n", "/tmp/raw.tar"}), 0);
     return readFile("/tmp/raw.tar.gz");
 }
 
@@ -175,7 +175,7 @@ std::string realArchive(const std::map<std::string, std::string>& files)
         else
             put("/tmp/stage/rwm/" + name, data);
     }
-    EXPECT_EQ(argvCommand::run({"tar", "-C", "/tmp/stage", "-czf", "/tmp/stage.tgz", "rwm"}), 0);
+    EXPECT_EQ(runProgram::run({"tar", "-C", "/tmp/stage", "-czf", "/tmp/stage.tgz", "rwm"}), 0);
     return readFile("/tmp/stage.tgz");
 }
 
@@ -489,7 +489,7 @@ TEST(UsbArchiveCheck, TakesWhatTarWritesAndRefusesTheRest)
     // Real tar output, with a name longer than a ustar header holds.
     const std::string longName = "profile/" + std::string(150, 'p') + "/x.prf";
     writeFile("/tmp/ok.tgz", realArchive({{longName, "deep"}, {"format/a", "a"}}));
-    ASSERT_EQ(argvCommand::run({"gzip", "-dc", "/tmp/ok.tgz"}, {"/tmp/ok.tar", false}), 0);
+    ASSERT_EQ(runProgram::run({"gzip", "-dc", "/tmp/ok.tgz"}, runProgram::options::intoFile("/tmp/ok.tar")), 0);
     std::string why;
     EXPECT_TRUE(tarCheck::rwmTree("/tmp/ok.tar", &why)) << why;
 

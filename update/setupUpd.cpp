@@ -4,7 +4,7 @@
 
 #include "core/util.h"
 #include "core/zk.h"
-#include "update/childRun.h"
+#include "core/platform/runProgram.h"
 #include "update/updProgress.h"
 #include "widgets/misc.h"
 #include "widgets/paintKit.h"
@@ -116,7 +116,7 @@ void setupUpd::onHidden()
     // A prompt left open by a hide is a Cancel.
     if (confirmState == 1)
         confirmState = 3;
-    childRun::run({"umount", stickDir});
+    runProgram::run({"umount", stickDir});
 }
 
 void setupUpd::knobEvent(int delta)

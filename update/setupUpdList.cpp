@@ -4,7 +4,7 @@
 
 #include "core/siteSettings.h"
 #include "core/zk.h"
-#include "update/childRun.h"
+#include "core/platform/runProgram.h"
 #include "update/updProgress.h"
 #include "widgets/alertBox.h"
 #include "widgets/errorBox.h"
@@ -89,11 +89,11 @@ void setupUpd::stickTick()
     if (usbState != 1)
         return;
     mkdir(stickDir, 0755);
-    childRun::run({"umount", stickDir});
+    runProgram::run({"umount", stickDir});
     const std::string partition = siteSettings::value(siteKey::stickPartition);
     const std::string disk = siteSettings::value(siteKey::stickDisk);
-    if (!childRun::succeeded(childRun::run({"mount", "-t", "vfat", partition, stickDir})) &&
-        !childRun::succeeded(childRun::run({"mount", "-t", "vfat", disk, stickDir})))
+    if (runProgram::run({"mount", "-t", "vfat", partition, stickDir}) != 0 &&
+        runProgram::run({"mount", "-t", "vfat", disk, stickDir}) != 0)
         return;
     usbState = 2;
     updateSourceListUsb();
@@ -143,9 +143,9 @@ std::string setupUpd::selectedName() const
 
 void setupUpd::extractDetails(const char* data, size_t n)
 {
-    childRun tar;
-    childRun::options o;
-    o.writeInput = true;
+    runProgram tar;
+    runProgram::options o;
+    o.input = runProgram::stream::pipe;
     if (!tar.start({"tar", "-C", "/tmp", "-xzf", "-", "zk47.txt"}, o))
         return;
     tar.writeAll(data, n);

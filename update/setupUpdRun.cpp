@@ -6,7 +6,8 @@
 #include "core/windowServer.h"
 #include "core/zk.h"
 #include "core/zkNet.h"
-#include "update/childRun.h"
+#include "core/platform/runProgram.h"
+#include "update/progressReader.h"
 #include "update/updProgress.h"
 #include "update/updProtocol.h"
 #include "widgets/errorBox.h"
@@ -192,7 +193,7 @@ int setupUpd::updatePrepare()
         return -1;
     }
     // Private to this program: nobody may swap the package once checked.
-    if (!childRun::succeeded(childRun::run({"mount", "-t", "tmpfs", "-o", "mode=0700", "tmpfs", imgDir}))) {
+    if (runProgram::run({"mount", "-t", "tmpfs", "-o", "mode=0700", "tmpfs", imgDir}) != 0) {
         updFail(trText("FAILED mounting tmpfs"));
         cleanMounts();
         restartScreenSaver();
@@ -222,18 +223,16 @@ bool setupUpd::fetch(const std::string& remote, const std::string& local, const 
     for (const auto& a : argv)
         shown += (shown.empty() ? "" : " ") + a;
     printf("-- %s\n", masked(shown, ftpPassword).c_str());
-    childRun wget;
-    childRun::options o;
-    o.readOutput = true;
-    o.joinErrors = true;
+    runProgram::options o;
+    o.errors = runProgram::stream::joined;
     o.dir = imgDir;
     o.env = {"HOME=" + home.path()};
+    progressReader wget(updProtocol::lineCutter::style::meter);
     if (!wget.start(argv, o)) {
         updFail(trText("FAILED wget"));
         return false;
     }
-    updProtocol::lineCutter cut(updProtocol::lineCutter::style::meter);
-    auto line = [&](const std::string& text) {
+    const int status = wget.readAll([&](const std::string& text) {
         fprintf(stderr, ")) %s\n", masked(text, ftpPassword).c_str());
         int percent = 0;
         std::string detail;
@@ -243,21 +242,14 @@ bool setupUpd::fetch(const std::string& remote, const std::string& local, const 
             repaintPanel();
             pump();
         }
-    };
-    char c;
-    while (wget.readByte(&c))
-        if (cut.feed(c))
-            line(cut.take());
-    if (cut.finish())
-        line(cut.take());
+    });
     sleepMs(1000);
     if (progress) {
         progress->percent = -1;
         progress->setDetail(QString(), Qt::black);
         repaintPanel();
     }
-    const int status = wget.wait();
-    if (!childRun::succeeded(status)) {
+    if (status != 0) {
         updFail(trText("downloading file"));
         return false;
     }
@@ -290,15 +282,15 @@ int setupUpd::getFileUsb()
         pump();
     }
     const std::string from = std::string(stickDir) + "/" + runName;
-    if (runName.empty() || !childRun::succeeded(childRun::run({"cp", "--", from, package}))) {
+    if (runName.empty() || runProgram::run({"cp", "--", from, package}) != 0) {
         updFail(trText("FAILED to copy file"));
         cleanMounts();
-        childRun::run({"umount", stickDir});
+        runProgram::run({"umount", stickDir});
         restartScreenSaver();
         return -1;
     }
     const std::string sig = std::string(stickDir) + "/" + updNames::signatureName(runName);
-    childRun::run({"cp", "--", sig, signature});
+    runProgram::run({"cp", "--", sig, signature});
     return 0;
 }
 
@@ -323,8 +315,7 @@ int setupUpd::verifyPackage()
         return refuse(trText("no trusted key for update packages"));
     privateDir home;
     if (!home.ok() ||
-        !childRun::succeeded(childRun::run({"gpgv", "--homedir", home.path(), "--keyring", keyring,
-                                            signature, package})))
+        runProgram::run({"gpgv", "--homedir", home.path(), "--keyring", keyring, signature, package}) != 0)
         return refuse(trText("package signature not valid"));
     // The details of the package that arrived must be those checked at Start.
     std::vector<char> head(detailsBytes);
@@ -360,10 +351,8 @@ int setupUpd::doUpdate()
         repaintPanel();
     }
     pump();
-    childRun script;
-    childRun::options o;
-    o.readOutput = true;
-    if (!script.start({installerPath, package}, o)) {
+    progressReader script(updProtocol::lineCutter::style::installer);
+    if (!script.start({installerPath, package}, {})) {
         printf("fdopen fail\n");
         updFail(trText("opening update script"));
         cleanMounts();
@@ -373,8 +362,7 @@ int setupUpd::doUpdate()
     }
     // While the installer runs a failure is shown but Ok waits for its end.
     installing = true;
-    updProtocol::lineCutter cut(updProtocol::lineCutter::style::installer);
-    auto line = [&](const std::string& text) {
+    const int status = script.readAll([&](const std::string& text) {
         fprintf(stderr, ">> %s\n", text.c_str());
         const updProtocol::effect e = updProtocol::installerLine(text, &lastErase);
         if (progress) {
@@ -394,16 +382,9 @@ int setupUpd::doUpdate()
         }
         repaintPanel();
         pump();
-    };
-    char c;
-    while (script.readByte(&c))
-        if (cut.feed(c))
-            line(cut.take());
-    if (cut.finish())
-        line(cut.take());
+    });
     if (progress)
         progress->percent = -1;
-    const int status = script.wait();
     installing = false;
     if (status < 0) {
         updFail(trText("update script failed pclose"));
@@ -412,16 +393,15 @@ int setupUpd::doUpdate()
         restartScreenSaver();
         return -1;
     }
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    fprintf(stderr, "close, ret %d exit %d\n", status, code);
-    if (WIFEXITED(status) && code == 4) {
+    fprintf(stderr, "close, exit %d\n", status);
+    if (status == 4) {
         if (progress) {
             progress->title = trText("System does not require update");
             progress->setDetail(QString(), Qt::green);
             progress->finished = 1;
         }
         sendVerb("PSSWEN 1");
-    } else if (WIFEXITED(status) && code == 0) {
+    } else if (status == 0) {
         if (progress) {
             progress->title = trText("Update Completed");
             progress->setDetail(trText("Restarting in 5 seconds"), Qt::green);

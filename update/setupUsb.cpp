@@ -4,7 +4,7 @@
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "setup/linkVerb.h"
-#include "update/argvCommand.h"
+#include "core/platform/runProgram.h"
 #include "widgets/alertBox.h"
 
 #include <QMouseEvent>
@@ -104,7 +104,7 @@ void setupUsb::timerEvent(QTimerEvent* e)
             update();
         }
     } else if (stateNow == restarting) {
-        argvCommand::run({"killall", "zkMgr"});
+        runProgram::run({"killall", "zkMgr"});
     }
 }
 
@@ -120,7 +120,7 @@ void setupUsb::mousePressEvent(QMouseEvent* e)
     if (stateNow != mounted && stateNow != restarting) {
         // Waiting or failed: only the panel button answers.
         if (h.id == idPanel) {
-            argvCommand::run({"umount", "/tmp/mnt"}, {"", true});
+            runProgram::run({"umount", "/tmp/mnt"}, runProgram::options::quiet());
             if (alert)
                 alert->off();
             emit cs(screenId::general);

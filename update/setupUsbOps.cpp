@@ -1,13 +1,13 @@
 // The six operations of the USB transfer screen and the stick detection.
-// Every tool runs from an argument vector (update/argvCommand.h): the
+// Every tool runs from an argument vector (core/platform/runProgram.h): the
 // serial number in an archive name, the file names and the patterns of the
 // diagnostics never pass through a shell.
 #include "update/setupUsb.h"
 
+#include "core/platform/runProgram.h"
 #include "core/siteSettings.h"
 #include "core/zk.h"
 #include "core/zkutil.h"
-#include "update/argvCommand.h"
 #include "update/tarCheck.h"
 #include "widgets/alertBox.h"
 #include "widgets/errorBox.h"
@@ -33,7 +33,7 @@ const char* const configDirs[] = {"/rwm/format", "/rwm/eq", "/rwm/profile", "/rw
 // place for them, and another unit's must not replace them.
 const char* const ownFiles[] = {"zk47.auth", "zk47.service", "zk47.site"};
 
-const argvCommand::options quiet{"", true};
+const runProgram::options quiet = runProgram::options::quiet();
 
 std::string stickFile(const std::string& name)
 {
@@ -99,10 +99,10 @@ std::string setupUsb::diagName()
 bool setupUsb::detectStick()
 {
     mkdir(stickDir, 0755);
-    argvCommand::run({"umount", stickDir}, quiet);
+    runProgram::run({"umount", stickDir}, quiet);
     for (const char* key : {siteKey::stickPartition, siteKey::stickDisk}) {
         const std::string dev = siteSettings::value(key);
-        if (!dev.empty() && argvCommand::run({"mount", "-t", "vfat", dev, stickDir}, quiet) == 0)
+        if (!dev.empty() && runProgram::run({"mount", "-t", "vfat", dev, stickDir}, quiet) == 0)
             return true;
     }
     return false;
@@ -134,7 +134,7 @@ void setupUsb::runSelected()
         const std::string name = selectedOp == saveMaster ? "zk47_MASTER.tgz"
                                  : selectedOp == saveDiag ? diagName() : configName();
         const int status = saveArchive(name, selectedOp);
-        argvCommand::run({"umount", stickDir});
+        runProgram::run({"umount", stickDir});
         waitMs(5000);
         hideWait();
         if (status != 0)
@@ -157,18 +157,18 @@ int setupUsb::loadArchive(const std::string& name, bool master)
 {
     rwmWritable();
     mkdir(unpackDir, 0700);
-    int status = argvCommand::run({"mount", "-t", "tmpfs", "tmpfs", unpackDir});
+    int status = runProgram::run({"mount", "-t", "tmpfs", "tmpfs", unpackDir});
     if (status == 0) {
         // One decompression into the RAM file system: the bytes checked are
         // the bytes unpacked, whatever the stick does meanwhile.
-        status = argvCommand::run({"gzip", "-dc", stickFile(name)}, {checkFile, false});
+        status = runProgram::run({"gzip", "-dc", stickFile(name)}, runProgram::options::intoFile(checkFile));
         std::string why;
         if (status == 0 && !tarCheck::rwmTree(checkFile, &why)) {
             printf("usb load: %s refused: %s\n", name.c_str(), why.c_str());
             status = 1;
         }
         if (status == 0)
-            status = argvCommand::run({"tar", "-C", unpackDir, "--no-same-owner",
+            status = runProgram::run({"tar", "-C", unpackDir, "--no-same-owner",
                                        "--no-same-permissions", "-xf", checkFile});
         unlink(checkFile);
         const std::string tree = std::string(unpackDir) + "/rwm";
@@ -177,28 +177,28 @@ int setupUsb::loadArchive(const std::string& name, bool master)
             status = 1;
         if (status == 0) {
             if (master)
-                argvCommand::run({"rm", "-f", tree + "/pointercal"});   // the unit keeps its own
+                runProgram::run({"rm", "-f", tree + "/pointercal"});   // the unit keeps its own
             for (const char* own : ownFiles)
-                argvCommand::run({"rm", "-rf", tree + "/" + own});
+                runProgram::run({"rm", "-rf", tree + "/" + own});
             std::vector<std::string> rm{"rm", "-rf"}, mk{"mkdir"};
             for (const char* d : configDirs) {
                 rm.push_back(d);
                 mk.push_back(d);
             }
-            argvCommand::run(rm);
-            argvCommand::run(mk);
-            status = argvCommand::run({"cp", "-a", tree + "/.", "/rwm"});
+            runProgram::run(rm);
+            runProgram::run(mk);
+            status = runProgram::run({"cp", "-a", tree + "/.", "/rwm"});
         }
     }
-    argvCommand::run({"umount", unpackDir}, quiet);
-    argvCommand::run({"umount", stickDir}, quiet);
+    runProgram::run({"umount", unpackDir}, quiet);
+    runProgram::run({"umount", stickDir}, quiet);
     return status;
 }
 
 int setupUsb::saveArchive(const std::string& name, int op)
 {
     if (op == saveMaster)
-        argvCommand::run({"rm", "-rf", stickFile("zk53_MASTER")});
+        runProgram::run({"rm", "-rf", stickFile("zk53_MASTER")});
     if (op == saveDiag)
         rwmWritable();   // and it stays so
     std::vector<std::string> tar{"tar"};
@@ -217,7 +217,7 @@ int setupUsb::saveArchive(const std::string& name, int op)
             globfree(&g);
         }
     }
-    return argvCommand::run(tar);
+    return runProgram::run(tar);
 }
 
 void setupUsb::loadScreenSaverFiles()
@@ -238,12 +238,12 @@ void setupUsb::loadScreenSaverFiles()
     loadColors();
     showWait("Loading..\nPlease Wait..");
     rwmWritable();
-    const int status = argvCommand::run({"cp", stickFile("zk47.jpg"), "/rwm"});
+    const int status = runProgram::run({"cp", stickFile("zk47.jpg"), "/rwm"});
     if (status != 0)
         syslog(LOG_ERR, "copy failed on zk47.jpg");
     if (!cf || cf->devMachine == 0)
         rwmReadOnly();
-    argvCommand::run({"umount", stickDir});
+    runProgram::run({"umount", stickDir});
     waitMs(5000);
     hideWait();
     if (status == 0)
@@ -263,7 +263,7 @@ void setupUsb::loadColors()
         return;
     showWait("Loading custom colors");
     rwmWritable();
-    argvCommand::run({"cp", colours, "/rwm"});
+    runProgram::run({"cp", colours, "/rwm"});
     rwmReadOnly();
     showWait("Custom Colors Updated");
     waitMs(2000);

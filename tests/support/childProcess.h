@@ -1,7 +1,9 @@
 // A program started by a test: stdin is a pipe, stdout and stderr are
 // captured together by a reader thread so that the child never blocks on a
-// full pipe.
+// full pipe. The program leads a process group of its own.
 #pragma once
+
+#include "core/platform/runProgram.h"
 
 #include <sys/types.h>
 
@@ -16,7 +18,9 @@ public:
     // Starts argv[0] with argv, extra environment entries "NAME=value" added
     // (an entry replaces one of the same name).
     explicit childProcess(std::vector<std::string> argv, std::vector<std::string> env = {});
-    ~childProcess();                        // SIGKILL and reap if still running
+    // Kills the program and its process group and stops reading, also when
+    // something the program left outside its group still holds the output.
+    ~childProcess();
     childProcess(const childProcess&) = delete;
     childProcess& operator=(const childProcess&) = delete;
 
@@ -28,14 +32,15 @@ public:
     pid_t pid() const;
     bool running();
 
+    // Waits until any process (not only a child of this one) has ended;
+    // false when it still runs after timeoutMs.
+    static bool ends(pid_t pid, int timeoutMs);
+
 private:
     void readOutput();
-    bool reap(int options);
 
-    pid_t child = -1;
-    int inFd = -1;
-    int outFd = -1;
-    int status = -1;                        // once reaped
+    runProgram program;
+    int stopFds[2] = {-1, -1};              // the destructor's word to the reader
     std::mutex lock;
     std::condition_variable grew;
     bool outputClosed = false;
