@@ -3,6 +3,8 @@
 // frequency box's double tap and the reading of a typed frequency.
 #pragma once
 
+#include "widgets/paintKit.h"
+
 #include <QColor>
 #include <cstdint>
 
@@ -22,9 +24,9 @@ void style(lwButton& b, fill f);
 // The plots' colours: the dB labels, the frame and 0 dB line, the other dB
 // rules and the frequency grid.
 QColor labelColor();
-inline QColor frameColor() { return QColor(Qt::cyan); }
-inline QColor ruleColor() { return QColor(Qt::blue); }
-inline QColor gridColor() { return QColor(Qt::gray); }
+inline QColor frameColor() { return paintKit::colour(paintKit::role::graph); }
+inline QColor ruleColor() { return paintKit::colour(paintKit::role::marker); }
+inline QColor gridColor() { return paintKit::colour(paintKit::role::dim); }
 
 // The frequency grid of the plots: label and frequency of each line.
 struct gridLine {
