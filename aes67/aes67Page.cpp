@@ -46,16 +46,6 @@ void aes67Page::paintScreen(QPainter& p)
     p.setPen(plainPen(textColor(), 1));
 }
 
-void aes67Page::panel(QPainter& p, const QRect& r, int radius)
-{
-    const GuiColors& t = themeColors();
-    p.save();
-    p.setPen(plainPen(t.generalLine, 1));
-    p.setBrush(t.generalBackgroundSystemLite);
-    p.drawRoundedRect(r, radius, radius);
-    p.restore();
-}
-
 void aes67Page::text(QPainter& p, int x, int y, int px, const QString& t, int width)
 {
     p.setPen(plainPen(textColor(), 1));

@@ -52,8 +52,6 @@ protected:
     void paintScreen(QPainter& p) final;
     virtual void paintPage(QPainter& p) = 0;
 
-    // A panel: filled "general.backgroundSystemLite", outlined "general.line".
-    static void panel(QPainter& p, const QRect& r, int radius);
     // A text in "general.text" with its baseline starting at (x, y); with a
     // width, made smaller (then cut) to stay within it.
     static void text(QPainter& p, int x, int y, int px, const QString& t, int width = 0);

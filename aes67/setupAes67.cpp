@@ -3,6 +3,7 @@
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "core/zkutil.h"
+#include "setup/fixedColors.h"
 #include "setup/screenText.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
@@ -124,19 +125,18 @@ int setupAes67::target(QPoint p)
     return screenId::none;
 }
 
-void setupAes67::mousePressEvent(QMouseEvent* e)
+bool setupAes67::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e))
-        return;
-    const int id = target(e->position().toPoint());
+    const int id = target(p);
     if (id != screenId::none)
         emit cs(id);
+    return true;
 }
 
 void setupAes67::paintPage(QPainter& p)
 {
     for (const QRect& r : panels)
-        panel(p, r, 6);
+        paintGroup(p, r, 6);
     paintKit::setFont(p, 20);
     drawScreenTexts(p, *this, captions);
 
@@ -147,7 +147,7 @@ void setupAes67::paintPage(QPainter& p)
     lwButton link(linkRect.center().x() + 1, linkRect.center().y(), linkRect.width(), linkRect.height());
     link.rect = linkRect;
     link.setColor(up ? linkUp : linkDown);
-    link.setTextColor(up ? QColor(Qt::black) : QColor(Qt::white));
+    link.setTextColor(up ? fixedColors::ink() : QColor(Qt::white));
     link.text = up ? QStringLiteral("UP") : QStringLiteral("DOWN");
     p.setPen(plainPen(textColor(), 1));
     paintKit::setFont(p, 12);
@@ -180,5 +180,5 @@ void setupAes67::paintPage(QPainter& p)
             x = std::max(stateRight - fm.horizontalAdvance(state), std::min(x, sourcesEnd + 12));
         text(p, x, y, 16, state, stateRight - x);
     }
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(fixedColors::ink(), 1));
 }

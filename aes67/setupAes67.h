@@ -32,6 +32,6 @@ public:
     static int target(QPoint p);
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintPage(QPainter& p) override;
 };

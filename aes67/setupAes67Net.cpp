@@ -4,6 +4,7 @@
 #include "core/util.h"
 #include "core/zk.h"
 #include "core/zkutil.h"
+#include "setup/fixedColors.h"
 #include "setup/screenText.h"
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
@@ -64,7 +65,7 @@ bool setupAes67Net::staticMode()
 QColor setupAes67Net::addressPen(const char* field, std::size_t size)
 {
     const std::string text = fieldText(field, size);
-    return ZkUtil::validIp(text.c_str()) ? QColor(Qt::black) : invalidPen;
+    return ZkUtil::validIp(text.c_str()) ? fixedColors::ink() : invalidPen;
 }
 
 void setupAes67Net::changed()
@@ -85,15 +86,10 @@ int setupAes67Net::addressAt(QPoint p) const
     return -1;
 }
 
-void setupAes67Net::mousePressEvent(QMouseEvent* e)
+bool setupAes67Net::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e) || !cf)
-        return;
-    const QPoint p = e->position().toPoint();
+    if (!cf)
+        return true;
     if (controls.rect(idReset).contains(p)) {
         notices::send(notices::awReset);
         flashing = true;
@@ -106,27 +102,28 @@ void setupAes67Net::mousePressEvent(QMouseEvent* e)
     if (grown(controls.rect(idDhcp)).contains(p)) {
         notices::commit(notices::awNw, 1);
         refresh();
-        return;
+        return true;
     }
     if (grown(controls.rect(idStatic)).contains(p)) {
         notices::commit(notices::awNw, 0);
         refresh();
-        return;
+        return true;
     }
     const int i = addressAt(p);
     if (i < 0)
-        return;
+        return true;
     char* field = cf->aes67CfgAddrs[i];
     editField(trText(addresses[i].title), field, int(sizeof cf->aes67CfgAddrs[i]), notices::awNw.text);
+    return true;
 }
 
 void setupAes67Net::paintPage(QPainter& p)
 {
     const bool isStatic = staticMode();
     if (isStatic)
-        panel(p, QRect(5, 160, 790, 80), 10);
-    panel(p, QRect(5, 260, 790, 120), 10);
-    panel(p, QRect(5, 70, 250, 75), 10);
+        paintGroup(p, QRect(5, 160, 790, 80), 10);
+    paintGroup(p, QRect(5, 260, 790, 120), 10);
+    paintGroup(p, QRect(5, 70, 250, 75), 10);
 
     paintKit::setFont(p, 14);
     if (isStatic) {

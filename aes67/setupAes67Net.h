@@ -35,7 +35,7 @@ public slots:
     void changed() override;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintPage(QPainter& p) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "setup/screenText.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
@@ -29,19 +30,15 @@ setupAes67Ptp::setupAes67Ptp() : aes67Page("setupAes67Ptp", "AES67 PTP Configura
     addCycleTimer(1000, [this]() { changed(); });
 }
 
-void setupAes67Ptp::mousePressEvent(QMouseEvent* e)
+bool setupAes67Ptp::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e) || !cf)
-        return;
-    const QPoint p = e->position().toPoint();
+    if (!cf)
+        return true;
     selected = controls.rect(idDomain).contains(p);
     if (grown(controls.rect(idPrefMaster)).contains(p))
         notices::commit(notices::awPtpPrefMaster, cf->aes67PtpPrefMaster != 0 ? 0 : 1);
     refresh();
+    return true;
 }
 
 void setupAes67Ptp::knobEvent(int delta)
@@ -54,8 +51,8 @@ void setupAes67Ptp::knobEvent(int delta)
 
 void setupAes67Ptp::paintPage(QPainter& p)
 {
-    panel(p, QRect(250, 70, 300, 80), 10);
-    panel(p, QRect(250, 270, 300, 80), 10);
+    paintGroup(p, QRect(250, 70, 300, 80), 10);
+    paintGroup(p, QRect(250, 270, 300, 80), 10);
     paintKit::setFont(p, 16);
     drawScreenTexts(p, *this, captions);
     controls.setOn(idPrefMaster, cf->aes67PtpPrefMaster != 0);
@@ -68,9 +65,9 @@ void setupAes67Ptp::paintPage(QPainter& p)
         domain.setColor(QColor(Qt::white));
     else
         paintKit::style(domain, paintKit::look::standard);
-    domain.setTextColor(QColor(Qt::black));
+    domain.setTextColor(fixedColors::ink());
     domain.text = QString::number(cf->aes67PtpDomain);
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(fixedColors::ink(), 1));
     paintKit::setFont(p, 15);
     domain.draw(&p);
 }

@@ -17,7 +17,7 @@ public:
     void knobEvent(int delta) override;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintPage(QPainter& p) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "setup/screenText.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
@@ -210,15 +211,12 @@ bool setupAes67Streams::pressAt(QPoint p)
     return hit;
 }
 
-void setupAes67Streams::mousePressEvent(QMouseEvent* e)
+bool setupAes67Streams::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e) || !cf)
-        return;
-    pressAt(e->position().toPoint());
+    if (!cf)
+        return true;
+    pressAt(p);
+    return true;
 }
 
 void setupAes67Streams::drawStream(QPainter* p)
@@ -243,9 +241,9 @@ void setupAes67Streams::drawStream(QPainter* p)
         lwButton b(r.center().x() + 1, r.center().y() + 1, r.width(), r.height());
         b.rect = r;
         paintKit::style(b, c == channel ? paintKit::look::light : paintKit::look::standard);
-        b.setTextColor(QColor(Qt::black));
+        b.setTextColor(fixedColors::ink());
         b.text = routeText(c);
-        p->setPen(QPen(Qt::black, 1));
+        p->setPen(QPen(fixedColors::ink(), 1));
         paintKit::setFont(*p, 16);
         b.draw(p);
         p->setPen(plainPen(textColor(), 1));
@@ -277,7 +275,7 @@ void setupAes67Streams::paintEvent(QPaintEvent* e)
     // Over everything else, the open lists included.
     QPainter p(this);
     const QRect panel = sdpPanel();
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(fixedColors::ink(), 1));
     p.setBrush(sdpFill);
     p.drawRect(panel);
     const QRect textBox(255, 100, 495, 300);

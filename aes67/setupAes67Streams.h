@@ -51,7 +51,7 @@ public slots:
     void changed() override;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintPage(QPainter& p) override;
     void paintEvent(QPaintEvent* e) override;
     // The current stream's fields (name, switches, address, port, routing, SDP button).

@@ -29,15 +29,8 @@ setupAes67Upd::setupAes67Upd() : aes67Page("setupAes67Upd", "AES67 Firmware Upda
     controls.add(buttons);
 }
 
-void setupAes67Upd::mousePressEvent(QMouseEvent* e)
+bool setupAes67Upd::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e))
-        return;
-    const QPoint p = e->position().toPoint();
     if (grown(controls.rect(idContinue)).contains(p)) {
         notices::send(std::string(updateVerb));
         refresh();
@@ -46,11 +39,12 @@ void setupAes67Upd::mousePressEvent(QMouseEvent* e)
     } else {
         refresh();
     }
+    return true;
 }
 
 void setupAes67Upd::paintPage(QPainter& p)
 {
-    panel(p, QRect(200, 70, 400, 80), 10);
+    paintGroup(p, QRect(200, 70, 400, 80), 10);
     text(p, 270, 105, 16, trText("Current Firmware Revision %1").arg(uint32_t(cf->aes67FwRev)));
     text(p, 270, 130, 16, trText("Firmware Rev %1 is available").arg(uint32_t(cf->aes67FwRevAvail)));
     p.save();

@@ -18,6 +18,6 @@ public:
     setupAes67Upd();
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintPage(QPainter& p) override;
 };

@@ -5,6 +5,8 @@
 #include "core/screenManager.h"
 #include "core/util.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
+#include "setup/tellError.h"
 #include "widgets/errorBox.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
@@ -197,9 +199,7 @@ void autActionEdit::onShown()
 
 void autActionEdit::tellGone()
 {
-    if (err)
-        err->on("The action being edited is gone: the automation was reloaded.\nNothing was saved.",
-                QColor(QStringLiteral("red")), QColor(QStringLiteral("yellow")));
+    tellError("The action being edited is gone: the automation was reloaded.\nNothing was saved.");
 }
 
 void autActionEdit::onHidden()
@@ -340,16 +340,9 @@ void autActionEdit::kbExecVar()
 
 // ---- touch and knob -----------------------------------------------------------
 
-void autActionEdit::mousePressEvent(QMouseEvent* e)
+bool autActionEdit::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e))
-        return;
     showControls();
-    const QPoint p = e->position().toPoint();
     bool handled = false;
     unsigned opened = 0;
 
@@ -381,7 +374,7 @@ void autActionEdit::mousePressEvent(QMouseEvent* e)
                 choose(id);
             else
                 refresh();
-            return;
+            return true;
         }
         handled = true;
     }
@@ -400,15 +393,15 @@ void autActionEdit::mousePressEvent(QMouseEvent* e)
     auto in = [&](int id) { return controls.isVisible(id) && controls.touchRect(id).contains(p); };
 
     if (act.execState != 0 && offer(idCondList))
-        return;
+        return true;
     switch (act.id) {
     case macroAction::gpo:
         if (offer(idLineList) || offer(idModeList))
-            return;
+            return true;
         break;
     case macroAction::format:
         if (offer(idFormatList))
-            return;
+            return true;
         break;
     case macroAction::network:
         if (in(idAddressBox))
@@ -429,14 +422,14 @@ void autActionEdit::mousePressEvent(QMouseEvent* e)
         if (indicatorTouch(mute ? idOn : idAdjust).contains(p)) {
             act.arg1 = 1;
             refresh();
-            return;
+            return true;
         }
         if (indicatorTouch(mute ? idOff : idSet).contains(p)) {
             act.arg1 = 0;
             if (!mute && act.arg2 < 0)
                 act.arg2 = 0;
             refresh();
-            return;
+            return true;
         }
         break;
     }
@@ -444,7 +437,7 @@ void autActionEdit::mousePressEvent(QMouseEvent* e)
         if (in(idNameBox))
             launch("Variable Name", act.arg3, 1, &autActionEdit::kbData);
         if (offer(idValueList))
-            return;
+            return true;
         break;
     case macroAction::runMacro:
         if (in(idNameBox))
@@ -454,11 +447,11 @@ void autActionEdit::mousePressEvent(QMouseEvent* e)
         break;
     }
     if (offer(idTypeList))
-        return;
+        return true;
     if (opened) {
         if (handled)
             refresh();
-        return;
+        return true;
     }
     if (indicatorTouch(idAlways).contains(p) || indicatorTouch(idConditional).contains(p)) {
         if (indicatorTouch(idAlways).contains(p)) {
@@ -470,18 +463,23 @@ void autActionEdit::mousePressEvent(QMouseEvent* e)
         }
         updateAct();
         refresh();
-        return;
+        return true;
     }
     if (act.execState != 0 && controls.touchRect(idCondVar).contains(p)) {
         launch("Variable Name", act.execVar, kb::LettersOnly, &autActionEdit::kbExecVar);
-        return;
+        return true;
     }
-    if (controls.touchRect(idOk).contains(p))
-        return finish(true);
-    if (controls.touchRect(idCancel).contains(p))
-        return finish(false);
+    if (controls.touchRect(idOk).contains(p)) {
+        finish(true);
+        return true;
+    }
+    if (controls.touchRect(idCancel).contains(p)) {
+        finish(false);
+        return true;
+    }
     if (handled)
         refresh();
+    return true;
 }
 
 void autActionEdit::knobEvent(int delta)
@@ -543,7 +541,7 @@ void autActionEdit::paintEvent(QPaintEvent* e)
     if (e->rect() == controls.rect(idFaderBox)) {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(plainPen(Qt::black, 1));
+        p.setPen(plainPen(fixedColors::ink(), 1));
         paintKit::setFont(p, 18);
         paintFaderVal(&p);
         return;
@@ -596,5 +594,5 @@ void autActionEdit::paintScreen(QPainter& p)
     controls.setOn(idFaderBox, true);
     if (act.id == macroAction::setVariable)
         controls.combo(idValueList).setCurrent(unsigned(act.arg1 ? 1 : 0));
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
 }

@@ -52,7 +52,7 @@ public slots:
 protected:
     void onShown() override;
     void onHidden() override;
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintScreen(QPainter& p) override;
     void paintEvent(QPaintEvent* e) override;
 

@@ -3,6 +3,7 @@
 #include "automation/automation.h"
 #include "core/screenIds.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
 
@@ -94,26 +95,24 @@ int autButtons::openSlot(int k)
     return int(aut->events.size()) - 1;
 }
 
-void autButtons::mousePressEvent(QMouseEvent* e)
+bool autButtons::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e))
-        return;
-    const QPoint p = e->position().toPoint();
     for (int k = 0; k < slotCount; ++k)
         if (controls.touchRect(idSlot(k)).contains(p)) {
             const int index = openSlot(k);
             if (index < 0)
-                return;
+                return true;
             st.autEventIndex = index;
             emit cs(screenId::autEventEdit);
-            return;
+            return true;
         }
+    return true;
 }
 
 void autButtons::paintScreen(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     paintKit::setFont(p, 12);
     for (int k = 0; k < slotCount; ++k)
         p.drawText(captionAt(k), captions[k]);

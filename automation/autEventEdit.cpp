@@ -6,6 +6,8 @@
 #include "core/screenManager.h"
 #include "core/util.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
+#include "setup/tellError.h"
 #include "widgets/errorBox.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
@@ -96,12 +98,6 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to)
 {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
         s.replace(at, from.size(), to);
-}
-
-void tellError(const QString& text)
-{
-    if (err)
-        err->on(text, QColor(QStringLiteral("red")), QColor(QStringLiteral("yellow")));
 }
 
 } // namespace
@@ -284,15 +280,10 @@ void autEventEdit::finish(bool ok)
 
 // ---- touch ------------------------------------------------------------------------
 
-void autEventEdit::mousePressEvent(QMouseEvent* e)
+bool autEventEdit::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e) || evIndex < 0)
-        return;
-    const QPoint p = e->position().toPoint();
+    if (evIndex < 0)
+        return true;
     unsigned flag = 0;
 
     // offer(): one list; true when the touch is done with (a new item).
@@ -318,57 +309,60 @@ void autEventEdit::mousePressEvent(QMouseEvent* e)
     const int32_t type = work.id;
     if (type == autEvent::gpi) {
         if (offer(idLineList) || offer(idLevelList) || flag)
-            return;
+            return true;
     }
     if (type == autEvent::formatChange && offer(idFormatList))
-        return;
+        return true;
     if (type != autEvent::noEvent && work.hasAction == 0 && offer(idMacroList))
-        return;
+        return true;
     if (flag)
-        return;
+        return true;
 
     if (type != autEvent::button)
         for (const auto& r : radios)
             if (radioTouch(r.id).contains(p)) {
                 work.id = r.type;
                 update();
-                return;
+                return true;
             }
     if (controls.rect(type == autEvent::button ? idNameTall : idName).contains(p)) {
         openKeyboard(field::name);
-        return;
+        return true;
     }
     if (type != autEvent::noEvent) {
         if (radioTouch(idMacro).contains(p)) {
             work.hasAction = 0;
             update();
-            return;
+            return true;
         }
         if (radioTouch(idAction).contains(p)) {
             work.hasAction = 1;
             update();
-            return;
+            return true;
         }
         if (work.hasAction && controls.rect(idActionButton).contains(p)) {
             editAction();
-            return;
+            return true;
         }
     }
     if (type == autEvent::serial) {
         if (controls.rect(idMatch).contains(p)) {
             openKeyboard(field::match);
-            return;
+            return true;
         }
         if (controls.rect(idCapture).contains(p)) {
             toggleCapture();
             update();
-            return;
+            return true;
         }
     }
-    if (controls.rect(idOk).contains(p))
-        return finish(true);
+    if (controls.rect(idOk).contains(p)) {
+        finish(true);
+        return true;
+    }
     if (controls.rect(idCancel).contains(p))
-        return finish(false);
+        finish(false);
+    return true;
 }
 
 // The action editor edits the copy's action through the draft handle; the
@@ -471,7 +465,7 @@ void autEventEdit::paintScreen(QPainter& p)
 {
     showControls();
     if (evIndex < 0) {
-        p.setPen(plainPen(Qt::black, 1));
+        p.setPen(plainPen(fixedColors::ink(), 1));
         p.drawText(400, 200, trText("No EVENT"));
         return;
     }

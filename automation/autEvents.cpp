@@ -3,6 +3,7 @@
 #include "automation/automation.h"
 #include "core/screenIds.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
@@ -148,11 +149,8 @@ void autEvents::knobEvent(int delta)
     refresh(list().rect);
 }
 
-void autEvents::mousePressEvent(QMouseEvent* e)
+bool autEvents::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e))
-        return;
-    const QPoint p = e->position().toPoint();
     if (confirming) {
         // Only the box's buttons act while it is up.
         if (controls.touchRect(idBoxCancel).contains(p)) {
@@ -162,11 +160,7 @@ void autEvents::mousePressEvent(QMouseEvent* e)
             confirming = false;
             deleteEvent();
         }
-        return;
-    }
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
+        return true;
     }
     list().click(p, 0);
     if (controls.touchRect(idAdd).contains(p)) {
@@ -178,6 +172,7 @@ void autEvents::mousePressEvent(QMouseEvent* e)
     } else if (controls.touchRect(idEdit).contains(p)) {
         editEvent();
     }
+    return true;
 }
 
 void autEvents::paintScreen(QPainter& p)
@@ -187,7 +182,7 @@ void autEvents::paintScreen(QPainter& p)
     paintKit::setFont(p, 14);
     for (const auto& h : headings)
         p.drawText(h.x, 117, trText(h.text));
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
 }
 
 // The frame and the column lines lie over the list; the box over both.
@@ -203,16 +198,5 @@ void autEvents::paintEvent(QPaintEvent* e)
     p.drawLine(360, 100, 360, 400);
     if (!confirming)
         return;
-    p.setPen(plainPen(Qt::black, 1));
-    p.setBrush(QColor(Qt::yellow));
-    p.drawRoundedRect(confirmBox, 10, 10);
-    paintKit::setFont(p, 16);
-    for (int id : {idBoxCancel, idBoxDelete}) {
-        lwButton& b = controls.button(id);
-        paintKit::style(b, paintKit::look::standard);
-        b.text = controls.text(id);
-        b.draw(&p);
-    }
-    p.setPen(plainPen(Qt::black, 1));
-    p.drawText(confirmBox, Qt::AlignHCenter | Qt::AlignTop, trText("\nDelete Event?"));
+    paintQuestion(p, confirmBox, 16, {idBoxCancel, idBoxDelete}, trText("\nDelete Event?"));
 }

@@ -35,7 +35,7 @@ public:
 
 protected:
     void onShown() override;
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintScreen(QPainter& p) override;
     void paintEvent(QPaintEvent* e) override;
 

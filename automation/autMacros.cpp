@@ -3,6 +3,7 @@
 #include "automation/automation.h"
 #include "core/screenIds.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
@@ -139,21 +140,14 @@ void autMacros::knobEvent(int delta)
     }
 }
 
-void autMacros::mousePressEvent(QMouseEvent* e)
+bool autMacros::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e))
-        return;
-    const QPoint p = e->position().toPoint();
     if (delMacroPending || delActionPending) {
         // Only the box's buttons act while it is up.
         for (int id : {idBoxCancel, idBoxDelete})
             if (controls.touchRect(id).contains(p))
                 confirm(id);
-        return;
+        return true;
     }
     if (actionList().rect.contains(p)) {
         activeList = 1;
@@ -169,8 +163,9 @@ void autMacros::mousePressEvent(QMouseEvent* e)
     for (int id : toolbarIds)
         if (controls.touchRect(id).contains(p)) {
             toolbar(id);
-            return;
+            return true;
         }
+    return true;
 }
 
 void autMacros::confirm(int id)
@@ -312,7 +307,7 @@ void autMacros::kbOk()
 void autMacros::paintScreen(QPainter& p)
 {
     paintKit::setFont(p, 20);
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     p.drawLine(270, 60, 270, 410);
     p.setPen(plainPen(lineColor(), 3));
     p.drawLine(20, 50, 760, 50);
@@ -331,17 +326,6 @@ void autMacros::paintEvent(QPaintEvent* e)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(plainPen(Qt::black, 1));
-    p.setBrush(QColor(Qt::yellow));
-    p.drawRoundedRect(confirmBox, 10, 10);
-    paintKit::setFont(p, 15);
-    for (int id : {idBoxCancel, idBoxDelete}) {
-        lwButton& b = controls.button(id);
-        paintKit::style(b, paintKit::look::standard);
-        b.text = controls.text(id);
-        b.draw(&p);
-    }
-    p.setPen(plainPen(Qt::black, 1));
-    p.drawText(confirmBox, Qt::AlignHCenter | Qt::AlignTop,
-               delMacroPending ? trText("\nDelete Macro?") : trText("\nDelete Action?"));
+    paintQuestion(p, confirmBox, 15, {idBoxCancel, idBoxDelete},
+                  delMacroPending ? trText("\nDelete Macro?") : trText("\nDelete Action?"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/misc.h"
 #include "widgets/zkCombo.h"
 
@@ -143,5 +144,5 @@ void autSerial::paintScreen(QPainter& p)
         p.drawText(l.x, l.y, trText(l.text));
     p.setPen(plainPen(lineColor(), 3));
     p.drawLine(20, 280, 780, 280);
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
 }

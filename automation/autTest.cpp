@@ -2,6 +2,7 @@
 
 #include "core/zk.h"
 #include "core/zkNet.h"
+#include "setup/fixedColors.h"
 #include "widgets/misc.h"
 #include "widgets/paintKit.h"
 #include "widgets/themeColors.h"
@@ -108,30 +109,24 @@ void autTest::onHidden()
     sendAutOut();
 }
 
-void autTest::mousePressEvent(QMouseEvent* e)
+bool autTest::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e))
-        return;
-    const QPoint p = e->position().toPoint();
     for (int i = 0; i < lineCount; ++i)
         if (buttons[size_t(i)].rect.contains(p)) {
             mask |= 1u << i;
             countdown = pulseTicks;
             update();
             sendAutOut();
-            return;
+            return true;
         }
+    return true;
 }
 
 void autTest::paintScreen(QPainter& p)
 {
     const uint32_t in = inputWord();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     paintKit::setFont(p, 15);
     lwButton square(0, 0, 25, 25);
     square.radius = 7;

@@ -50,7 +50,7 @@ public slots:
 
 protected:
     void onHidden() override;
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintScreen(QPainter& p) override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "core/zk.h"
 #include "core/zkNet.h"
+#include "setup/tellError.h"
 #include "widgets/errorBox.h"
 
 #include <libxml/parser.h>
@@ -186,8 +187,7 @@ bool replaceFile(const char* path, const std::string& data, std::string* why)
 void tellOperator(const std::string& text)
 {
     printf("%s\n", text.c_str());
-    if (err)
-        err->on(text, QColor(QStringLiteral("red")), QColor(QStringLiteral("yellow")));
+    tellError(text);
 }
 
 // ---- reading -------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/cmd.h"
 #include "core/zk.h"
 #include "core/noticeCatalogue.h"
+#include "setup/fixedColors.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -125,7 +126,7 @@ void scAut::paintEvent(QPaintEvent*)
     f.setPixelSize(fontPx);
     p.setFont(f);
 
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(fixedColors::ink(), 1));
     p.fillRect(titleRect, titleBar);
     QLinearGradient band(QPointF(0, 420), QPointF(800, 480));
     band.setColorAt(0, bandLeft);
@@ -136,7 +137,7 @@ void scAut::paintEvent(QPaintEvent*)
     p.setPen(Qt::green);
     p.drawText(titleAt, tr("Automation manual control"));
 
-    p.setPen(Qt::black);
+    p.setPen(fixedColors::ink());
     for (int i = 0; i < slotCount; ++i)
         if (labelled(i))
             slotButtons[size_t(i)]->draw(&p);

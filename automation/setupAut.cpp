@@ -19,10 +19,7 @@ const controlDef buttons[] = {
 
 #undef TR
 
-const struct {
-    int id;
-    int screen;
-} targets[] = {
+const setupScreen::screenLink targets[] = {
     {setupAut::idEvents, screenId::autEvents},   {setupAut::idMacros, screenId::autMacros},
     {setupAut::idSerial, screenId::autSerial},   {setupAut::idButtons, screenId::autButtons},
     {setupAut::idTest, screenId::autTest},
@@ -38,26 +35,15 @@ setupAut::setupAut() : setupScreen("setupAut", "Automation Setup", background::a
 
 int setupAut::target(int id)
 {
-    for (const auto& t : targets)
-        if (t.id == id)
-            return t.screen;
-    return 0;
+    return linkedScreen(targets, id);
 }
 
 // The buttons have no pressed look: a touch asks for a screen and
 // repaints nothing.
-void setupAut::mousePressEvent(QMouseEvent* e)
+bool setupAut::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e))
-        return;
-    const QPoint p = e->position().toPoint();
-    for (const auto& t : targets)
-        if (controls.touchRect(t.id).contains(p)) {
-            emit cs(t.screen);
-            return;
-        }
+    for (const screenLink& t : targets)
+        if (controls.touchRect(t.control).contains(p))
+            return openLinked(targets, t.control);
+    return true;
 }

@@ -16,5 +16,5 @@ public:
     static int target(int id);
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
 };

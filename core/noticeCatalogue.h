@@ -172,6 +172,8 @@
     X(nwMedia,       "^NWMEDIA",       ZK_FIELD(nwMedia),       0, 2, 1, 1)   \
     X(power,         "^POWER",         ZK_NOFIELD,              0, 1, 1, 1)   \
     X(snmpVersion,   "^SNMPVERSION",   ZK_FIELD(snmpVersion),   0, 2, 1, 1)   \
+    /* format editor: the preset copy's write-back (setupEditFmt) */          \
+    X(formatWriteback, "^FORMATWRITEBACK", ZK_NOFIELD,          0, -1, 1, 1)  \
     /* end of the catalogue: add new lines above this one */
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "setup/eqChannel.h"
 
+#include "core/noticeCatalogue.h"
 #include "core/zk.h"
 
 int eqChannel::feed(int out)
@@ -27,7 +28,7 @@ std::string eqChannel::bandNotice(int chan)
     if (!valid(chan))
         return std::string();
     const char c = chan <= 10 ? char('0' + chan - 1) : char('A' + chan - 11);
-    return std::string("^E") + c;
+    return std::string(notices::eqBands.text) + c;
 }
 
 uint32_t eqChannel::pinkMask(int chan)

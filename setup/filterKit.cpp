@@ -17,6 +17,16 @@ void style(lwButton& b, fill f)
     }
 }
 
+QColor labelColor()
+{
+    return QColor(220, 220, 220);
+}
+
+const gridLine grid[10] = {
+    {"20", 20}, {"50", 50}, {"100", 100}, {"200", 200}, {"500", 500},
+    {"1K", 1000}, {"2K", 2000}, {"5K", 5000}, {"10K", 10000}, {"20K", 20000},
+};
+
 bool doubleTap(int64_t last, int64_t now)
 {
     if (last == 0)

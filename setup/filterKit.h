@@ -1,7 +1,9 @@
-// What the parametric EQ and speaker filter screens share besides their
-// shapes: their fixed button colours, the frequency box's double tap and
-// the reading of a typed frequency.
+// What the EQ and speaker filter screens share besides their shapes: their
+// fixed button colours, the plots' frequency grid and label colour, the
+// frequency box's double tap and the reading of a typed frequency.
 #pragma once
+
+#include "widgets/paintKit.h"
 
 #include <QColor>
 #include <cstdint>
@@ -18,6 +20,23 @@ enum class fill {
     enabled,    // "#e0ffe0" to "#a0ff0a": a filter or the filters on
 };
 void style(lwButton& b, fill f);
+
+// The plots' colours: the dB labels, the frame and 0 dB line, the other dB
+// rules and the frequency grid.
+QColor labelColor();
+inline QColor frameColor() { return paintKit::colour(paintKit::role::graph); }
+inline QColor ruleColor() { return paintKit::colour(paintKit::role::marker); }
+inline QColor gridColor() { return paintKit::colour(paintKit::role::dim); }
+
+// The frequency grid of the plots: label and frequency of each line.
+struct gridLine {
+    const char* label;
+    int freq;
+};
+extern const gridLine grid[10];
+
+// v held within lo..hi.
+inline int clampTo(long long v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : int(v); }
 
 constexpr int minFreq = 20, maxFreq = 20000;
 constexpr int doubleTapMs = 400;

@@ -26,10 +26,7 @@ const controlDef table[] = {
     {setupAudio::idStartup, ctl::combo, QRect(100, 180, 250, 40), nullptr, 18},
 };
 
-struct opens {
-    int control;
-    int screen;
-} const targets[] = {
+const setupScreen::screenLink targets[] = {
     {setupAudio::idEditFormats, screenId::editFmt}, {setupAudio::idAssign, screenId::assign},
     {setupAudio::idSource, screenId::src},          {setupAudio::idFormatOptions, screenId::formatOpt},
     {setupAudio::idEq, screenId::eqSet},            {setupAudio::idProfile, screenId::profile},
@@ -101,25 +98,12 @@ void setupAudio::fillStartup()
 
 void setupAudio::pressed(const controlSet::hit& h)
 {
-    if (h.id == idFormat || h.id == idStartup) {
-        if (!h.changed() || !cf)
-            return;
-        const zkCombo& list = controls.combo(h.id);
-        const std::string name = list.getName(h.bits & zkCombo::IndexMask);
-        if (h.id == idFormat) {
-            puts("fmtSelect");
-            fflush(stdout);
-            if (!name.empty())
-                notices::commitText(notices::format, name.c_str());
-        } else {
-            notices::commitText(notices::startupFmt, name.c_str());
-        }
-        refresh();
-        return;
-    }
-    for (const opens& t : targets)
-        if (t.control == h.id)
-            emit cs(t.screen);
+    if (h.id == idFormat)
+        commitChoice(h, notices::format, "fmtSelect");
+    else if (h.id == idStartup)
+        commitChoice(h, notices::startupFmt, nullptr, true);
+    else
+        openLinked(targets, h.id);
 }
 
 void setupAudio::paintScreen(QPainter& p)
@@ -128,9 +112,6 @@ void setupAudio::paintScreen(QPainter& p)
     p.drawText(125, 85, trText("Current Audio Format"));
     p.drawText(125, 165, trText("Startup Format"));
     p.drawText(125, 270, trText("Modify parameters for current format:"));
-    const QPen text = p.pen();
-    p.setPen(plainPen(lineColor(), 3));
-    p.drawLine(20, 240, 780, 240);
-    p.setPen(text);
+    paintRule(p, 240);
     controls.setOn(idEq, cf && eqActivity::anyEqActive(*cf));
 }

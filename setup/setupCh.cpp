@@ -2,6 +2,7 @@
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
@@ -130,7 +131,7 @@ void setupCh::paintScreen(QPainter& p)
         lwButton& vu = controls.button(idVu + i);
         vu.setColor(cf->vuChans & (1u << i) ? vuOn : vuOff);
         vu.text = controls.text(idVu + i);
-        p.setPen(QPen(Qt::black, 1));
+        p.setPen(QPen(fixedColors::ink(), 1));
         paintKit::setFont(p, 16);
         vu.draw(&p);
         paintKit::setFont(p, 18);

@@ -156,19 +156,21 @@ void setupDCOpt::sync(const dcState& s)
     controls.setOn(idCopy, s.matrix7 != 0);
 }
 
-void setupDCOpt::mousePressEvent(QMouseEvent* e)
+void setupDCOpt::syncControls()
 {
     sync(state());
+}
+
+bool setupDCOpt::pressedFirst(QPoint p)
+{
     zkCombo& combo = controls.combo(idMapping);
     // A touch on the box of the open list only closes it.
-    if (e->button() == Qt::LeftButton && combo.open && combo.box.contains(e->position().toPoint())) {
-        if (mouseHandler(e))
-            return;
-        combo.click(e->position().toPoint(), 0);
+    if (combo.open && combo.box.contains(p)) {
+        combo.click(p, 0);
         refresh();
-        return;
+        return true;
     }
-    setupScreen::mousePressEvent(e);
+    return false;
 }
 
 void setupDCOpt::chooseMapping(int value)

@@ -44,7 +44,8 @@ public slots:
     void changed() override;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    void syncControls() override;
+    bool pressedFirst(QPoint p) override;
     void pressed(const controlSet::hit& h) override;
     void paintScreen(QPainter& p) override;
 

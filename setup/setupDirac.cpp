@@ -4,7 +4,9 @@
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
 #include "core/zkNet.h"
+#include "setup/fixedColors.h"
 #include "setup/roomCorrection.h"
+#include "setup/tellError.h"
 #include "widgets/errorBox.h"
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
@@ -121,8 +123,7 @@ void setupDirac::remove()
         const QString msg = trText("The set name is too long to delete:\n%1")
                                 .arg(QString::fromStdString(name.substr(0, 40)) + "...");
         printf("%s\n", msg.toUtf8().constData());
-        if (err)
-            err->on(msg, QColor(Qt::red), QColor(Qt::yellow));
+        tellError(msg);
         return;
     }
     if (net)
@@ -157,7 +158,7 @@ void setupDirac::paintScreen(QPainter& p)
     p.setBrush(Qt::white);
     roomCorrection::paintHeading(p, *this, "Dirac Live Optimization", "Fmt: %1   EQ: %2");
     puts("draw");
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     paintKit::setFont(p, 18);
     enableBt->draw(&p);
     p.setPen(plainPen(textColor(), 1));

@@ -2,8 +2,10 @@
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "setup/roomCorrection.h"
 #include "setup/screenText.h"
+#include "setup/tellError.h"
 #include "widgets/errorBox.h"
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
@@ -167,8 +169,7 @@ void setupDirac2::select()
         const QString msg = trText("Slot %1 cannot be selected: slots are 0 to 99.")
                                 .arg(files[size_t(row)].name.slot);
         printf("%s\n", msg.toUtf8().constData());
-        if (err)
-            err->on(msg, QColor(Qt::red), QColor(Qt::yellow));
+        tellError(msg);
         return;
     }
     notices::commitText(notices::diracCoef, text.c_str());
@@ -217,7 +218,7 @@ void setupDirac2::paintScreen(QPainter& p)
     p.setBrush(themeColors().generalLight);
     drawScreenTexts(p, *this, columnHeads);
     roomCorrection::paintHeading(p, *this, "Dirac Live(2) Optimization", "Fmt: %1    EQ: %2");
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     paintKit::setFont(p, 18);
     enableBt->draw(&p);
     paintKit::setFont(p, 26);

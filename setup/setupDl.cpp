@@ -186,7 +186,7 @@ void setupDl::onHidden()
     selection = -1;
 }
 
-void setupDl::sync()
+void setupDl::syncControls()
 {
     controls.setVisible(idOutPage2, numOutputs() >= 16);
     controls.setVisible(idOutPage3, numOutputs() == 24);
@@ -196,12 +196,6 @@ void setupDl::sync()
     controls.setOn(idOutPage3, outBase == 16);
     controls.setOn(idInPage1, inBase == 0);
     controls.setOn(idInPage2, inBase == 8);
-}
-
-void setupDl::mousePressEvent(QMouseEvent* e)
-{
-    sync();
-    setupScreen::mousePressEvent(e);
 }
 
 void setupDl::changePage(int id)
@@ -290,7 +284,7 @@ void setupDl::paintEvent(QPaintEvent* e)
 
 void setupDl::paintScreen(QPainter& p)
 {
-    sync();
+    syncControls();
     const GuiColors& t = themeColors();
     if (paintArea.height() > 100) {
         paintKit::setFont(p, 18);

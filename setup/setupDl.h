@@ -60,14 +60,13 @@ public slots:
 protected:
     void onShown() override;
     void onHidden() override;
-    void mousePressEvent(QMouseEvent* e) override;
+    void syncControls() override;
     void paintEvent(QPaintEvent* e) override;
     void pressed(const controlSet::hit& h) override;
     void knobTurned(int delta) override;
     void paintScreen(QPainter& p) override;
 
 private:
-    void sync();
     void changePage(int id);
     void repaintTotalsOf(int channel);
     int previous = -1;      // the button last selected, for its repaint

@@ -1,8 +1,10 @@
 #include "setup/setupEditNames.h"
 
 #include "automation/automation.h"
+#include "core/noticeCatalogue.h"
 #include "core/screenIds.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "setup/linkVerb.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
@@ -77,7 +79,7 @@ const setupEditNames::family families[] = {
      {"to new Format:", "to new Format:", "To:", nullptr},
      "You are about to delete format:", "Delete", true, "New Format",
      {{{"FORMATADD %s,%s", arg::oldAndNew}, {"FORMAT %s", arg::typed}, {}},
-      {{"FORMATPRESETADD %s,%s", arg::oldAndNew}, {"^FORMATWRITEBACK", arg::none},
+      {{"FORMATPRESETADD %s,%s", arg::oldAndNew}, {notices::formatWriteback.text, arg::none},
        {"FORMAT %s", arg::typed}},
       {{"FORMATRENAME %s,%s", arg::oldAndNew}, {nullptr, arg::model}, {}}},
      "FORMATDEL %s", screenId::back, true, "fmtSelect", "======setupEditFmt changed", true,
@@ -141,7 +143,7 @@ QColor colour(edge e)
 {
     switch (e) {
     case edge::white: return Qt::white;
-    case edge::black: return Qt::black;
+    case edge::black: return fixedColors::ink();
     case edge::line: return themeColors().generalLine;
     default: return themeColors().generalOutline;
     }
@@ -325,21 +327,21 @@ void setupEditNames::kbok()
 
 // The confirmation's two buttons come before everything else; any other
 // press goes on as usual and leaves the panel up.
-void setupEditNames::mousePressEvent(QMouseEvent* e)
+bool setupEditNames::pressedFirst(QPoint p)
 {
-    if (confirmShown && e->button() == Qt::LeftButton) {
-        const controlSet::hit h = panel.press(e->position().toPoint());
-        if (h.id == idConfirm) {
-            confirmDelete();
-            return;
-        }
-        if (h.id == idConfirmCancel) {
-            confirmShown = false;
-            refresh();
-            return;
-        }
+    if (!confirmShown)
+        return false;
+    const controlSet::hit h = panel.press(p);
+    if (h.id == idConfirm) {
+        confirmDelete();
+        return true;
     }
-    setupScreen::mousePressEvent(e);
+    if (h.id == idConfirmCancel) {
+        confirmShown = false;
+        refresh();
+        return true;
+    }
+    return false;
 }
 
 void setupEditNames::paintScreen(QPainter& p)
@@ -362,10 +364,7 @@ void setupEditNames::paintEvent(QPaintEvent* e)
     paintFamilyLooks(p);
     if (!confirmShown)
         return;
-    p.setPen(plainPen(Qt::black, 1));
-    p.setBrush(Qt::yellow);
-    p.drawRoundedRect(panelRect, 15, 15);
-    p.setBrush(Qt::NoBrush);
+    paintPanelBox(p, panelRect, 15);
     paintKit::setFont(p, 20);
     p.drawText(260, 180, trText(fam.confirmText));
     p.drawText(300, 220, QString::fromLatin1(sourceName().c_str()));

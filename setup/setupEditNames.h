@@ -46,7 +46,7 @@ protected:
     void pressed(const controlSet::hit& h) override;
     void paintScreen(QPainter& p) override;
     void onShown() override;
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

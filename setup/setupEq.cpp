@@ -8,6 +8,8 @@
 #include "screens/rta.h"
 #include "screens/rtaOptions.h"
 #include "setup/eqChannel.h"
+#include "setup/filterKit.h"
+#include "setup/fixedColors.h"
 #include "widgets/chanSel.h"
 #include "widgets/lwButton.h"
 #include "widgets/vSlider.h"
@@ -20,6 +22,8 @@
 #include <cstdlib>
 
 namespace {
+
+using filterKit::clampTo;
 
 const controlDef controlTable[] = {
     {setupEq::idChan, ctl::button, centred(95, 35, 70, 45), nullptr, 15, 6},
@@ -51,9 +55,7 @@ const selectZone selectZones[] = {
     {setupEq::idLevel, setupEq::selLevel},
 };
 
-// Colours of this screen's own meaning (top, bottom), and the corner fills.
-const QColor pinkOnTop("#ffe0e0"), pinkOnBottom("#ffa0a0");
-const QColor eqOnTop("#e0ffe0"), eqOnBottom("#a0ff0a");
+// The corner fills.
 const QColor cornerSelected("#404000");
 const QColor bandMark("slategrey");
 
@@ -72,19 +74,10 @@ const channelKey channelKeys[] = {
     {Qt::Key_Percent, 13}, {Qt::Key_AsciiCircum, 14}, {Qt::Key_Ampersand, 15}, {Qt::Key_Asterisk, 16},
 };
 
-int clampTo(long long v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : int(v); }
-
 // Steps an int field by delta x step within the notice's range.
 void stepField(int32_t& f, const notice& n, int delta)
 {
     f = clampTo((long long)f + (long long)delta * n.step, n.lo, n.hi);
-}
-
-QString channelName(int c0)
-{
-    if (!cf || c0 < 0 || c0 >= eqChannel::channels)
-        return QString();
-    return QString::fromStdString(fieldText(cf->chanNames[c0]));
 }
 
 } // namespace
@@ -101,17 +94,8 @@ const QRect setupEq::ctlRect(QPoint(0, 0), QPoint(799, 69));
 const QRect setupEq::barsRect(QPoint(46, 291), QPoint(773, 388));
 const QRect setupEq::rtaRect(QPoint(0, 70), QPoint(799, 279));
 
-setupEq::setupEq() : setupScreen("setupEq", nullptr, background::rta)
+setupEq::setupEq() : rtaScreen("setupEq", rtaRect)
 {
-    showHeading = false;
-    // Changes from the engine repaint while shown; the knob follows the
-    // keyboard focus, not show and hide.
-    cycle.refreshOnShow = false;
-    cycle.takeKnob = false;
-    offsetArrows(0, 120);
-    rtaView = std::make_unique<rta>(70, 210, 20, 20000);
-    if (cf)
-        cf->rtaInput = eqChannel::lineOut;
     for (int b = 0; b < 31; ++b)
         setBar(bandTable[b].label, bandTable[b].freq, b);
     controls.add(controlTable);
@@ -142,11 +126,7 @@ void setupEq::setChannel(unsigned channel)
     st.curChannel = int(channel);
     cf->rtaChannel = int(channel);
     chan = eqChannel::of(int(channel), cf->rtaInput);
-    if (st.pinkNoiseOn) {
-        // Follows the EQ channel; no channel to follow stops the noise.
-        cf->pinkNoise = eqChannel::pinkMask(chan);
-        notices::send(notices::pinkNoise);
-    }
+    followPink();
     printf("\n\nSET CHAN %d %d\n\n", int(channel), chan);
     notices::send(notices::rta);
 }
@@ -154,18 +134,12 @@ void setupEq::setChannel(unsigned channel)
 void setupEq::onShown()
 {
     setChannel(unsigned(st.curChannel));
-    if (net)
-        net->send("*REG RTA");
-    if (cf)
-        notices::commit(notices::rta, 1);
-    if (cmdProc)
-        connect(cmdProc, &zkCmd::rtaChanged, this, &setupEq::rtaChanged, Qt::UniqueConnection);
+    startAnalyser();
 }
 
 void setupEq::onHidden()
 {
-    if (net)
-        net->send("*UNREG RTA");
+    stopAnalyser();
     if (cf) {
         cf->rta = 0;
         cf->pinkNoise = 0;
@@ -174,28 +148,6 @@ void setupEq::onHidden()
     st.pinkNoiseOn = false;
     currentBar = selNone;
     notices::send(notices::rta);
-    if (cmdProc)
-        disconnect(cmdProc, &zkCmd::rtaChanged, this, &setupEq::rtaChanged);
-}
-
-void setupEq::focusInEvent(QFocusEvent* e)
-{
-    grabKnob();
-    setupScreen::focusInEvent(e);
-}
-
-void setupEq::focusOutEvent(QFocusEvent* e)
-{
-    releaseKnob();
-    setupScreen::focusOutEvent(e);
-}
-
-// The options pop-up gives the knob up when it closes: take it back.
-bool setupEq::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == rtaOpts && e->type() == QEvent::Hide && cycleShown())
-        grabKnob();
-    return setupScreen::eventFilter(watched, e);
 }
 
 void setupEq::changed()
@@ -209,23 +161,10 @@ void setupEq::rtaChanged()
     refresh(rtaRect);
 }
 
-void setupEq::chanSelSel(int channel)
+void setupEq::channelPicked(int channel)
 {
-    printf("selected %d\n", channel);
-    if (chSel)
-        disconnect(chSel, &chanSel::sel, this, &setupEq::chanSelSel);
-    st.curChannel = channel;
     setChannel(unsigned(channel));
     refresh();
-}
-
-void setupEq::openOptions()
-{
-    puts("RTAOPTIONSTART");
-    if (!rtaOpts)
-        rtaOpts = new rtaOptions;
-    rtaOpts->installEventFilter(this);
-    rtaOpts->enable();
 }
 
 void setupEq::stepChannel(int delta, int limit)
@@ -241,8 +180,7 @@ void setupEq::pressStrip(QPoint p)
 {
     if (controls.rect(idChan).contains(p)) {
         puts("pressed channel sel");
-        chanSel::launch(&chSel, int(eqChannel::activityMask()));
-        connect(chSel, &chanSel::sel, this, &setupEq::chanSelSel, Qt::UniqueConnection);
+        pickChannel(int(eqChannel::activityMask()));
     }
     const bool lineOut = cf->rtaInput == eqChannel::lineOut;
     if (nextZone.contains(p)) {
@@ -252,16 +190,8 @@ void setupEq::pressStrip(QPoint p)
         if (st.curChannel > 1)
             stepChannel(-1, eqChannel::outputs);
     } else if (controls.rect(idPink).contains(p)) {
-        if (st.pinkNoiseOn) {
-            cf->pinkNoise = 0;
-            st.pinkNoiseOn = false;
-        } else if (eqChannel::valid(chan)) {
-            cf->pinkNoise = eqChannel::pinkMask(chan);
-            st.pinkNoiseOn = true;
-        } else {
+        if (!togglePink())
             return refresh();   // no channel to play into
-        }
-        notices::send(notices::pinkNoise);
         notices::send(notices::rta);
     } else if (controls.rect(idEq).contains(p)) {
         puts("eq on/off");
@@ -279,6 +209,7 @@ void setupEq::pressStrip(QPoint p)
         setChannel(unsigned(cf->rtaChannel));
         notices::send(notices::rta);
     } else if (controls.rect(idRtaOpt).contains(p)) {
+        puts("RTAOPTIONSTART");
         openOptions();
     } else {
         for (const selectZone& z : selectZones)
@@ -290,21 +221,13 @@ void setupEq::pressStrip(QPoint p)
     refresh();
 }
 
-void setupEq::mousePressEvent(QMouseEvent* e)
+bool setupEq::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e))
-        return;
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
     if (!cf)
-        return;
-    const QPoint p = e->position().toPoint();
+        return true;
     const int before = currentBar;
     if (rtaRect.contains(p)) {
-        rtaView->mousePressEvent(e);
-        refresh(rtaRect);
+        pressAnalyser(p);
     } else if (ctlRect.contains(p)) {
         pressStrip(p);
     } else if (p.y() >= 290 && p.y() <= 390) {
@@ -323,6 +246,7 @@ void setupEq::mousePressEvent(QMouseEvent* e)
     }
     if (currentBar != before)
         rtaChanged();
+    return true;
 }
 
 void setupEq::knobEvent(int delta)
@@ -431,7 +355,7 @@ bool setupEq::paintControls(QPainter& p, const QRect& r)
     const int c = chan - 1;
     auto corner = [&](int id, bool selected, const QString& text) {
         lwButton& b = controls.button(id);
-        b.setColor(selected ? cornerSelected : QColor(Qt::black));
+        b.setColor(selected ? cornerSelected : fixedColors::ink());
         b.text = text;
         paintKit::setFont(p, 12);
         b.draw(&p);
@@ -514,7 +438,7 @@ void setupEq::paintBars(QPainter& p)
                    QString::asprintf("%3.1fdB", cf->eqBands[chan - 1][currentBar] / 10.0));
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(Qt::cyan);
+    p.setPen(filterKit::frameColor());
     p.drawRect(QRect(QPoint(20, 290), QPoint(774, 417)));
     p.drawLine(45, 393, 775, 393);
     p.drawLine(45, 290, 45, 418);
@@ -529,7 +453,7 @@ void setupEq::paintBars(QPainter& p)
 void setupEq::paintStrip(QPainter& p)
 {
     paintKit::setFont(p, 15);
-    p.setPen(Qt::black);
+    p.setPen(fixedColors::ink());
     for (int id : {idPrev, idNext, idRtaOpt}) {
         lwButton& b = controls.button(id);
         paintKit::style(b, paintKit::look::standard);
@@ -553,7 +477,7 @@ void setupEq::paintStrip(QPainter& p)
 
     lwButton& pink = controls.button(idPink);
     if (st.pinkNoiseOn)
-        pink.setColor(pinkOnTop, pinkOnBottom);
+        filterKit::style(pink, filterKit::fill::pink);
     else
         paintKit::style(pink, paintKit::look::standard);
     pink.text = trText("PinkNoise\n%1").arg(st.pinkNoiseOn ? trText("On") : trText("Off"));
@@ -561,7 +485,7 @@ void setupEq::paintStrip(QPainter& p)
 
     lwButton& eq = controls.button(idEq);
     if (cf->eqEnable)
-        eq.setColor(eqOnTop, eqOnBottom);
+        filterKit::style(eq, filterKit::fill::enabled);
     else
         paintKit::style(eq, paintKit::look::standard);
     eq.text = trText("1/3 Oct\n%1").arg(cf->eqEnable ? trText("Eq On") : trText("Eq Off"));

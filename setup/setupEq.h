@@ -15,15 +15,12 @@
 // draws that control alone.
 #pragma once
 
-#include "setup/setupScreen.h"
+#include "setup/rtaScreen.h"
 
 #include <QRect>
-#include <memory>
 #include <string>
 
-class rta;
-
-class setupEq : public setupScreen {
+class setupEq : public rtaScreen {
     Q_OBJECT
 public:
     enum {
@@ -44,14 +41,12 @@ public:
     void setChannel(unsigned channel);
 
     int selection() const { return currentBar; }
-    int eqChan() const { return chan; }
     int barX(int b) const { return b >= 0 && b < 31 ? bars[b].x : -1; }
     const std::string& barLabel(int b) const { return bars[b].label; }
     // Top of band bar b for a gain in tenths of a dB (392 = no bar).
     static int barTop(int gain) { return 342 + (-100 * gain) / 120; }
     // Baseline start x of the band readout.
     int readoutX(int b) const { return b < 16 ? bars[b].x + 70 : bars[b].x; }
-    rta* analyser() const { return rtaView.get(); }
 
     void keyEvent(int key, int ch) override;
     void knobEvent(int delta) override;
@@ -66,18 +61,14 @@ public:
     static const band bandTable[31];
 
 public slots:
-    void rtaChanged();
+    void rtaChanged() override;
     void changed() override;
-    void chanSelSel(int channel);
 
 protected:
     void onShown() override;
     void onHidden() override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    bool focusNextPrevChild(bool) override { return false; }
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool pressedFirst(QPoint p) override;
+    void channelPicked(int channel) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -86,7 +77,6 @@ private:
         int x = 0;
     };
     void pressStrip(QPoint p);
-    void openOptions();
     void stepChannel(int delta, int limit);
     // The painting areas; false when the paint stops after the area.
     bool paintControls(QPainter& p, const QRect& r);
@@ -95,6 +85,4 @@ private:
 
     bar bars[31];
     int currentBar = selNone;
-    std::unique_ptr<rta> rtaView;
-    int chan = 0;   // the EQ channel, 0 when none
 };

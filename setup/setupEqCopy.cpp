@@ -213,16 +213,11 @@ void setupEqCopy::paintScreen(QPainter& p)
     controls.setOn(idClearAll, mode == modeClearAll);
     controls.setText(idAction, trText(mode == modeCopy ? "Copy" : "Clear"));
 
-    p.setPen(plainPen(t.generalLine, 3));
-    p.drawLine(20, 50, 780, 50);
-    p.setPen(plainPen(t.generalText, 1));
-    paintKit::setFont(p, 20);
-    p.drawText(20, 37, trText("Copy/Clear EQ"));
-    paintKit::setFont(p, 18);
-    if (cf)
-        p.drawText(400, 37, trText("Fmt: %1     EQ:  %2")
-                                .arg(QString::fromStdString(fieldText(cf->format)),
-                                     QString::fromStdString(fieldText(cf->eqSet))));
+    paintOwnHeading(p, 50, 37, trText("Copy/Clear EQ"), 400,
+                    cf ? trText("Fmt: %1     EQ:  %2")
+                             .arg(QString::fromStdString(fieldText(cf->format)),
+                                  QString::fromStdString(fieldText(cf->eqSet)))
+                       : QString());
     drawScreenTexts(p, *this, modeTexts);
     p.drawLine(400, 100, 400, 380);
     if (mode == modeClearChan) {

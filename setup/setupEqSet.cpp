@@ -31,10 +31,7 @@ const controlDef list[] = {
     {setupEqSet::idEqSet, ctl::combo, QRect(100, 110, 250, 40), nullptr, 18},
 };
 
-struct opens {
-    int control;
-    int screen;
-} const targets[] = {
+const setupScreen::screenLink targets[] = {
     {setupEqSet::idEditEqs, screenId::editEq},   {setupEqSet::idDirac, screenId::dirac},
     {setupEqSet::idThirdOctave, screenId::eq},   {setupEqSet::idLevels, screenId::lv},
     {setupEqSet::idParametric, screenId::pm},    {setupEqSet::idCopyClear, screenId::eqCopy},
@@ -84,20 +81,10 @@ void setupEqSet::changed()
 
 void setupEqSet::pressed(const controlSet::hit& h)
 {
-    if (h.id == idEqSet) {
-        if (!h.changed() || !cf)
-            return;
-        puts("eqSelect");
-        fflush(stdout);
-        const std::string name = controls.combo(idEqSet).getName(h.bits & zkCombo::IndexMask);
-        if (!name.empty())
-            notices::commitText(notices::eqSet, name.c_str());
-        refresh();
-        return;
-    }
-    for (const opens& t : targets)
-        if (t.control == h.id)
-            emit cs(t.screen);
+    if (h.id == idEqSet)
+        commitChoice(h, notices::eqSet, "eqSelect");
+    else
+        openLinked(targets, h.id);
 }
 
 void setupEqSet::paintScreen(QPainter& p)
@@ -105,10 +92,7 @@ void setupEqSet::paintScreen(QPainter& p)
     paintKit::setFont(p, 20);
     p.drawText(105, 95, trText("Current Audio EQ/Setup"));
     p.drawText(125, 270, trText("Modify parameters for current EQ setup:"));
-    const QPen text = p.pen();
-    p.setPen(plainPen(lineColor(), 3));
-    p.drawLine(20, 240, 780, 240);
-    p.setPen(text);
+    paintRule(p, 240);
     if (!cf)
         return;
     showDirac();

@@ -68,18 +68,12 @@ bool setupExtSurr::matrixOffered(int source)
     return source == 1 || source == 6 || source == 7 || source == 8;
 }
 
-void setupExtSurr::sync()
+void setupExtSurr::syncControls()
 {
     const int mode = esMode();
     for (const choice& c : choices)
         controls.setOn(c.id, mode == c.mode);
     controls.setVisible(idMatrix, matrixOffered(source()));
-}
-
-void setupExtSurr::mousePressEvent(QMouseEvent* e)
-{
-    sync();
-    setupScreen::mousePressEvent(e);
 }
 
 void setupExtSurr::pressed(const controlSet::hit& h)
@@ -92,7 +86,7 @@ void setupExtSurr::pressed(const controlSet::hit& h)
 
 void setupExtSurr::paintScreen(QPainter& p)
 {
-    sync();
+    syncControls();
     const int mode = esMode();
     const bool matrix = matrixOffered(source());
     drawScreenTexts(p, *this, labels);

@@ -19,11 +19,10 @@ public:
     static bool matrixOffered(int source);
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    void syncControls() override;
     void pressed(const controlSet::hit& h) override;
     void paintScreen(QPainter& p) override;
 
 private:
-    void sync();
     void paintDiagram(QPainter& p, int mode, bool matrix);
 };

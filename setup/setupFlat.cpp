@@ -2,6 +2,7 @@
 
 #include "core/screenIds.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "setup/setup.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
@@ -116,20 +117,14 @@ void setupFlat::changed()
     update();
 }
 
-void setupFlat::mousePressEvent(QMouseEvent* e)
+bool setupFlat::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e))
-        return;
-    if (e->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(e);
-        return;
-    }
-    const QPoint p = e->position().toPoint();
     for (int id : ids)
         if (controls.touchRect(id).contains(p)) {
             emit cs(id);
-            return;
+            return true;
         }
+    return true;
 }
 
 void setupFlat::paintEvent(QPaintEvent* e)
@@ -156,8 +151,8 @@ void setupFlat::paintEvent(QPaintEvent* e)
 
         for (int id : ids) {
             const bool grey = greyed(id);
-            p.setPen(plainPen(grey ? QColor(Qt::gray) : QColor(Qt::black), 1));
-            controls.button(id).setTextColor(grey ? greyText : QColor(Qt::black));
+            p.setPen(plainPen(grey ? QColor(Qt::gray) : fixedColors::ink(), 1));
+            controls.button(id).setTextColor(grey ? greyText : fixedColors::ink());
             controls.paint(p, id);
         }
     }

@@ -21,7 +21,7 @@ public slots:
     void changed() override;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

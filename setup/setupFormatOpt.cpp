@@ -2,6 +2,7 @@
 
 #include "core/screenIds.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
 
@@ -76,20 +77,18 @@ bool setupFormatOpt::event(QEvent* e)
     return setupScreen::event(e);
 }
 
-void setupFormatOpt::mousePressEvent(QMouseEvent* e)
+bool setupFormatOpt::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e))
-        return;
     const row* r = rowFor(source());
     if (!r)
-        return;
-    const QPoint p = e->position().toPoint();
+        return true;
     for (int k = 0; k < 4; ++k)
         if (controls.touchRect(place1 + k).contains(p)) {
             if (r->places[k].id)
                 emit cs(r->places[k].id);
-            return;
+            return true;
         }
+    return true;
 }
 
 void setupFormatOpt::paintScreen(QPainter& p)
@@ -98,7 +97,7 @@ void setupFormatOpt::paintScreen(QPainter& p)
     p.drawText(400, 40, trText("Current Format %1").arg(QString::fromStdString(cf ? fieldText(cf->format) : "")));
     p.setPen(plainPen(lineColor(), 1));
     p.drawLine(20, 240, 780, 240);
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     const row* r = rowFor(source());
     for (int k = 0; k < 4; ++k)
         controls.setText(place1 + k, r ? trText(r->places[k].label) : QString());

@@ -26,6 +26,6 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintScreen(QPainter& p) override;
 };

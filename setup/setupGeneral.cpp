@@ -4,6 +4,7 @@
 #include "core/screenIds.h"
 #include "core/screenManager.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "setup/screenText.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
@@ -55,9 +56,7 @@ const item k719Items[] = {
     {"Ch 17-24 Out Normal", 2}, {"Cpy Ch1-8 to Ch17-24", 0}, {"Cpy Ch9-16 to Ch17-24", 1}};
 
 // The navigation buttons and the screens they ask for.
-const struct {
-    int id, screen;
-} navigation[] = {
+const setupScreen::screenLink navigation[] = {
     {g::idUpdate, screenId::upd}, {g::idUsb, screenId::usb}, {g::idAccess, screenId::pw},
     {g::idMore, screenId::sys2},  {g::idInfo, screenId::info},
 };
@@ -119,8 +118,8 @@ setupGeneral::setupGeneral() : setupScreen("setupGeneral", "System Setup", backg
     }
     fill(controls.combo(idFader), faderItems, *this);
     for (const auto& n : navigation)
-        controls.button(n.id).setTextColor(Qt::black);
-    controls.button(idBright).setTextColor(Qt::black);
+        controls.button(n.control).setTextColor(fixedColors::ink());
+    controls.button(idBright).setTextColor(fixedColors::ink());
     sync();
 }
 
@@ -209,9 +208,7 @@ void setupGeneral::pressed(const controlSet::hit& h)
         }
         return;
     }
-    for (const auto& n : navigation)
-        if (n.id == h.id)
-            emit cs(n.screen);
+    openLinked(navigation, h.id);
     if (h.id == idBright) {
         target = targetBright;
         sync();

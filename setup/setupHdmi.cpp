@@ -154,15 +154,16 @@ void setupHdmi::changed()
     refresh();
 }
 
-void setupHdmi::mousePressEvent(QMouseEvent* e)
+bool setupHdmi::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e) || !cf)
-        return;
-    const int id = indicatorAt(e->position().toPoint());
+    if (!cf)
+        return true;
+    const int id = indicatorAt(p);
     if (id < 0)
-        return;
+        return true;
     act(id);
     refresh();
+    return true;
 }
 
 void setupHdmi::sync()

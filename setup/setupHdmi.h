@@ -31,7 +31,7 @@ public slots:
     void changed() override;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintScreen(QPainter& p) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "core/zkKnob.h"
+#include "setup/fixedColors.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
 #include "widgets/zkList.h"
@@ -25,6 +26,8 @@ using s = setupHdmiStat;
 
 constexpr int typeNoUpdate = 8;
 constexpr int typeEdid = 56;
+// The update codes of the two board variants.
+const char* const variantCodes[] = {"f2e38", "292e38"};
 
 const controlDef controlTable[] = {
     {s::idReadEdid, ctl::button, centred(480, 380, 140, 40), "Read EDID", 16, 5},
@@ -108,7 +111,7 @@ setupHdmiStat::setupHdmiStat() : setupScreen("setupHdmiStat", "HDMI Status", bac
     controls.add(controlTable);
     for (const controlDef& d : controlTable)
         if (d.kind == ctl::button)
-            controls.button(d.id).setTextColor(Qt::black);
+            controls.button(d.id).setTextColor(fixedColors::ink());
     addCycleTimer(600, [this] { statusTick(); });
     sync();
 }
@@ -255,11 +258,10 @@ void setupHdmiStat::gesture()
     }
 }
 
-void setupHdmiStat::mousePressEvent(QMouseEvent* e)
+bool setupHdmiStat::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e) || !cf)
-        return;
-    const QPoint p = e->position().toPoint();
+    if (!cf)
+        return true;
     const int type = cf->hdmiBoardType;
     sync();
     if (type == typeEdid && tapArea.contains(p))
@@ -270,7 +272,7 @@ void setupHdmiStat::mousePressEvent(QMouseEvent* e)
             sync();
             update();
         }
-        return;
+        return true;
     }
     if (confirm) {
         if (on(idContinue, p) || on(idCancel, p)) {
@@ -279,31 +281,32 @@ void setupHdmiStat::mousePressEvent(QMouseEvent* e)
             confirm = false;
             sync();
             update();
-            return;
+            return true;
         }
     }
     if (type != typeNoUpdate) {
         if (variants) {
             if (on(idVariant1, p) || on(idVariant2, p)) {
-                notices::send(on(idVariant1, p) ? "^KVRUPDATE f2e38" : "^KVRUPDATE 292e38");
+                notices::send(std::string(notices::kvrUpdate.text) + " " + (on(idVariant1, p) ? variantCodes[0] : variantCodes[1]));
                 update();
-                return;
+                return true;
             }
         } else if (on(idUpdate, p)) {
             confirm = true;
             sync();
             update();
-            return;
+            return true;
         }
     }
     if (on(idReadEdid, p)) {
         listShown = true;
         sync();
         getEdid();
-        return;
+        return true;
     }
     if (type == typeEdid && on(idConfigEdid, p))
         emit cs(screenId::edid);
+    return true;
 }
 
 QString setupHdmiStat::currentLine() const
@@ -313,15 +316,7 @@ QString setupHdmiStat::currentLine() const
                        .arg(w & 0xff)
                        .arg((w >> 8) & 0xff)
                        .arg(int(int16_t(uint32_t(w) >> 16)));
-    const int type = cf->hdmiBoardType;
-    const int32_t* rx = cf->hdmiRxVersion;
-    const int32_t* tx = cf->hdmiTxVersion;
-    if (type == 42 || type == 44)
-        line += QStringLiteral("    Tx %1.%2.%3  Rx %4.%5.%6")
-                    .arg(tx[0]).arg(tx[1]).arg(tx[2]).arg(rx[0]).arg(rx[1]).arg(rx[2]);
-    else if (type == typeEdid)
-        line += QStringLiteral("    HDMI %1.%2.%3").arg(rx[0]).arg(rx[1]).arg(rx[2]);
-    return line;
+    return line + boardVersions(cf->hdmiTxVersion, cf->hdmiRxVersion);
 }
 
 QString setupHdmiStat::latestLine() const
@@ -331,15 +326,19 @@ QString setupHdmiStat::latestLine() const
                        .arg(v.version)
                        .arg(v.release)
                        .arg(int(int16_t(v.revision)));
+    return line + boardVersions(cf->hdmiTxVersionNew, cf->hdmiRxVersionNew);
+}
+
+// The board's own versions after a firmware line: Tx and Rx, or HDMI.
+QString setupHdmiStat::boardVersions(const int32_t* tx, const int32_t* rx)
+{
     const int type = cf->hdmiBoardType;
-    const int32_t* rx = cf->hdmiRxVersionNew;
-    const int32_t* tx = cf->hdmiTxVersionNew;
     if (type == 42 || type == 44)
-        line += QStringLiteral("    Tx %1.%2.%3  Rx %4.%5.%6")
-                    .arg(tx[0]).arg(tx[1]).arg(tx[2]).arg(rx[0]).arg(rx[1]).arg(rx[2]);
-    else if (type == typeEdid)
-        line += QStringLiteral("    HDMI %1.%2.%3").arg(rx[0]).arg(rx[1]).arg(rx[2]);
-    return line;
+        return QStringLiteral("    Tx %1.%2.%3  Rx %4.%5.%6")
+            .arg(tx[0]).arg(tx[1]).arg(tx[2]).arg(rx[0]).arg(rx[1]).arg(rx[2]);
+    if (type == typeEdid)
+        return QStringLiteral("    HDMI %1.%2.%3").arg(rx[0]).arg(rx[1]).arg(rx[2]);
+    return QString();
 }
 
 void setupHdmiStat::paintStatus(QPainter& p)
@@ -347,7 +346,7 @@ void setupHdmiStat::paintStatus(QPainter& p)
     paintKit::setFont(p, 16);
     p.setPen(plainPen(textColor(), 1));
     p.drawText(40, 100, QStringLiteral("Input:"));
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     p.setBrush(syncFill(cf->hdmiSync));
     p.drawRect(QRect(35, 113, 159, 19));
     p.drawText(40, 130, syncText(cf->hdmiSync));
@@ -387,11 +386,8 @@ void setupHdmiStat::paintFirmware(QPainter& p)
 void setupHdmiStat::paintPanel(QPainter& p)
 {
     paintKit::setFont(p, 16);
-    p.setPen(plainPen(Qt::black, 1));
-    p.setBrush(QColor(Qt::yellow));
-    p.drawRoundedRect(panelRect, 12, 12);
+    paintPanelBox(p, panelRect, 12);
     p.drawText(panelRect, Qt::AlignCenter, trText(panelText));
-    p.setBrush(Qt::NoBrush);
     controls.paint(p, idContinue);
     controls.paint(p, idCancel);
 }
@@ -410,7 +406,7 @@ void setupHdmiStat::paintEvent(QPaintEvent* e)
         p.setPen(plainPen(lineColor(), 1));
         p.drawLine(300, 100, 300, 380);
         paintStatus(p);
-        p.setPen(plainPen(Qt::black, 1));
+        p.setPen(plainPen(fixedColors::ink(), 1));
         for (int id : {idConfigEdid, idReadEdid, idVariant1, idVariant2, idUpdate})
             controls.paint(p, id);
         paintFirmware(p);

@@ -31,6 +31,7 @@ public:
     // The two firmware lines for the board type.
     QString currentLine() const;
     QString latestLine() const;
+    static QString boardVersions(const int32_t* tx, const int32_t* rx);
 
     // Where the engine writes the EDID text.
     static std::string edidPath;
@@ -56,7 +57,7 @@ public:
 protected:
     void onShown() override;
     void knobEvent(int delta) override;
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

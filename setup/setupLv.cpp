@@ -3,6 +3,7 @@
 #include "core/noticeCatalogue.h"
 #include "core/util.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
@@ -143,29 +144,22 @@ void setupLv::tapPink(int i)
     repaint(pinkRow);
 }
 
-void setupLv::mousePressEvent(QMouseEvent* e)
+bool setupLv::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e))
-        return;
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
     if (!cf)
-        return;
-    const QPoint p = e->position().toPoint();
+        return true;
     const int n = usable();
     if (masterMuteZone.contains(p)) {
         notices::commit(notices::muted, toggled(cf->muted));
         repaint(masterPanel);
-        return;
+        return true;
     }
     if (p.y() >= 220 && p.y() <= 260) {
         for (int i = 0; i < n; ++i) {
             if (p.x() > x[i] - 20 && p.x() < x[i] + 20) {
                 notices::commit(notices::chInv, toggled(cf->chInvs[i]), i);
                 repaint(controls.rect(idInv + i));
-                return;
+                return true;
             }
         }
     }
@@ -173,17 +167,17 @@ void setupLv::mousePressEvent(QMouseEvent* e)
         if (controls.rect(idMute + i).contains(p)) {
             notices::commit(notices::chMute, int(cf->chMute ^ (uint32_t(1) << i)));
             repaint(controls.rect(idMute + i));
-            return;
+            return true;
         }
         if (controls.rect(idPink + i).contains(p)) {
             tapPink(i);
-            return;
+            return true;
         }
     }
     for (int i = 0; i < n; ++i) {
         if (controls.rect(idLevel + i).contains(p)) {
             selectChan(i, idLevel + i);
-            return;
+            return true;
         }
     }
     if (controls.rect(idDvOffset).contains(p)) {
@@ -197,6 +191,7 @@ void setupLv::mousePressEvent(QMouseEvent* e)
         notices::commit(notices::digVolEn, toggled(cf->digVolEn));
         repaint(controls.rect(idDvEn));
     }
+    return true;
 }
 
 void setupLv::knobEvent(int delta)
@@ -258,7 +253,7 @@ void setupLv::paintColumns(QPainter& p, const QRect& r)
     paintKit::setFont(p, 15);
     for (int i = 0; i < n; ++i) {
         const uint32_t bit = uint32_t(1) << i;
-        p.setPen(Qt::black);
+        p.setPen(fixedColors::ink());
         lwButton& mute = controls.button(idMute + i);
         if (mute.rect.intersects(r)) {
             const bool muted = cf->chMute & bit;
@@ -309,7 +304,7 @@ void setupLv::paintPanels(QPainter& p, const QRect& r)
         lwButton& b = controls.button(id);
         paintKit::style(b, sel ? paintKit::look::selected : paintKit::look::light);
         b.text = QString::asprintf("%3.1f", v / 10.0);
-        p.setPen(Qt::black);
+        p.setPen(fixedColors::ink());
         paintKit::setFont(p, 15);
         b.draw(&p);
     };

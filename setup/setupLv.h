@@ -47,7 +47,7 @@ public slots:
 protected:
     void onShown() override;
     void onHidden() override;
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void knobEvent(int delta) override;
     void paintEvent(QPaintEvent* e) override;
 

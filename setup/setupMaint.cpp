@@ -1,6 +1,7 @@
 #include "setup/setupMaint.h"
 
 #include "core/noticeCatalogue.h"
+#include "setup/fixedColors.h"
 #include "widgets/misc.h"
 
 #include <QPainter>
@@ -66,5 +67,5 @@ void setupMaint::paintScreen(QPainter& p)
     p.drawLine(20, 48, 780, 48);
     p.setPen(plainPen(ruleColor, 1));
     p.drawLine(400, 100, 400, 380);
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
 }

@@ -3,6 +3,7 @@
 #include "core/noticeCatalogue.h"
 #include "core/util.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "setup/screenText.h"
 #include "setup/sharedSwitch.h"
 #include "widgets/misc.h"
@@ -29,7 +30,6 @@ const screenText notes[] = {
 };
 
 // This screen's own fixed colours.
-const QColor ink(Qt::black);
 const QColor paper(0xd0, 0xd0, 0x80);
 
 } // namespace
@@ -45,16 +45,10 @@ setupMatrix::setupMatrix() : setupScreen("setupMatrix", nullptr, background::for
     controls.add(controlTable);
 }
 
-void setupMatrix::sync()
+void setupMatrix::syncControls()
 {
     sharedSwitch::show(controls, idMatrix, notices::matrixEn);
     sharedSwitch::show(controls, idObe, notices::obeEn);
-}
-
-void setupMatrix::mousePressEvent(QMouseEvent* e)
-{
-    sync();
-    setupScreen::mousePressEvent(e);
 }
 
 void setupMatrix::pressed(const controlSet::hit& h)
@@ -65,14 +59,14 @@ void setupMatrix::pressed(const controlSet::hit& h)
 
 void setupMatrix::paintScreen(QPainter& p)
 {
-    sync();
-    p.setPen(plainPen(ink, 3));
+    syncControls();
+    p.setPen(plainPen(fixedColors::ink(), 3));
     paintKit::setFont(p, 20);
     drawScreenTexts(p, *this, headings);
     if (cf)
         p.drawText(400, 40, trText("Current Format: %1").arg(QString::fromStdString(fieldText(cf->format))));
     p.drawLine(20, 50, 780, 50);
-    p.setPen(plainPen(ink, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     paintKit::setFont(p, 15);
     drawScreenTexts(p, *this, notes);
 }

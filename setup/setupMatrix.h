@@ -14,10 +14,7 @@ public:
     setupMatrix();
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    void syncControls() override;
     void pressed(const controlSet::hit& h) override;
     void paintScreen(QPainter& p) override;
-
-private:
-    void sync();
 };

@@ -84,7 +84,7 @@ void setupMicLevel::onShown()
     nsSource = cf && (cf->source == 2 || cf->source == 3) ? 1 : 0;
 }
 
-void setupMicLevel::sync()
+void setupMicLevel::syncControls()
 {
     const int current = micRoute();
     for (const route& r : routes) {
@@ -92,12 +92,6 @@ void setupMicLevel::sync()
         controls.setVisible(r.id, offered(r.value, nsSource, nsRoute()));
     }
     controls.setText(idGain, QStringLiteral("%1 dB").arg(lvlToDb(cf ? cf->micLevel : 0)));
-}
-
-void setupMicLevel::mousePressEvent(QMouseEvent* e)
-{
-    sync();
-    setupScreen::mousePressEvent(e);
 }
 
 void setupMicLevel::pressed(const controlSet::hit& h)
@@ -117,7 +111,7 @@ void setupMicLevel::knobTurned(int delta)
 
 void setupMicLevel::paintScreen(QPainter& p)
 {
-    sync();
+    syncControls();
     drawScreenTexts(p, *this, &gainLabel, 1);
     for (const route& r : routes)
         if (controls.isVisible(r.id))

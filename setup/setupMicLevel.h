@@ -24,12 +24,11 @@ public:
 
 protected:
     void onShown() override;
-    void mousePressEvent(QMouseEvent* e) override;
+    void syncControls() override;
     void pressed(const controlSet::hit& h) override;
     void knobTurned(int delta) override;
     void paintScreen(QPainter& p) override;
 
 private:
-    void sync();
     void paintDiagram(QPainter& p, int route);
 };

@@ -102,7 +102,7 @@ QString setupNSLevel::gainText(int tenths)
     return QString::asprintf("%3.1f dB", tenths / 10.0);
 }
 
-void setupNSLevel::sync()
+void setupNSLevel::syncControls()
 {
     const int source = field(&SharedConfig::source);
     if (source == 2 || source == 3)
@@ -120,12 +120,6 @@ void setupNSLevel::sync()
     }
     sharedSwitch::show(controls, idObe, notices::obeEn);
     controls.setOn(idMicEn, field(&SharedConfig::nsMicEn) != 0);
-}
-
-void setupNSLevel::mousePressEvent(QMouseEvent* e)
-{
-    sync();
-    setupScreen::mousePressEvent(e);
 }
 
 void setupNSLevel::chooseRoute(int r)
@@ -175,7 +169,7 @@ void setupNSLevel::knobTurned(int delta)
 
 void setupNSLevel::paintScreen(QPainter& p)
 {
-    sync();
+    syncControls();
     drawScreenTexts(p, *this, &gainHeading[shownInput == 2 ? 0 : 1], 1);
     drawScreenTexts(p, *this, fixedTexts);
     for (const route& x : routes)

@@ -28,13 +28,12 @@ public:
     static QString gainText(int tenths);
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    void syncControls() override;
     void pressed(const controlSet::hit& h) override;
     void knobTurned(int delta) override;
     void paintScreen(QPainter& p) override;
 
 private:
-    void sync();
     void chooseRoute(int route);
     void paintDiagram(QPainter& p, int route);
 };

@@ -2,6 +2,7 @@
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
@@ -89,7 +90,7 @@ netsetup::netsetup() : setupScreen("netsetup", "Network Configuration", backgrou
     notices::send(notices::netStats);
     controls.add(controlTable);
     for (int id : {idApply, idContinue, idCancel})
-        controls.button(id).setTextColor(Qt::black);
+        controls.button(id).setTextColor(fixedColors::ink());
     zkCombo& speed = controls.combo(idSpeed);
     for (const speedItem& s : speeds)
         speed.addItem(QString::fromLatin1(s.name), s.value);
@@ -219,11 +220,8 @@ void netsetup::restart()
 void netsetup::paintScreen(QPainter& p)
 {
     const GuiColors& t = themeColors();
-    p.setPen(plainPen(t.generalLine, 1));
-    p.setBrush(t.generalBackgroundSystemLite);
     for (const QRect& r : panels)
-        p.drawRoundedRect(r, 10, 10);
-    p.setBrush(Qt::NoBrush);
+        paintGroup(p, r, 10);
 
     p.setPen(plainPen(t.generalText, 1));
     paintKit::setFont(p, 14);
@@ -237,7 +235,7 @@ void netsetup::paintScreen(QPainter& p)
                 QString::fromStdString(current[i]));
     for (const configBox& b : configBoxes) {
         const char* field = notices::textField(*b.key);
-        drawBox(p, b.centre, t.generalLight, Qt::black,
+        drawBox(p, b.centre, t.generalLight, fixedColors::ink(),
                 field ? QString::fromLatin1(fieldText(field, b.key->size).c_str()) : QString());
     }
 
@@ -279,10 +277,7 @@ void netsetup::paintEvent(QPaintEvent* e)
 
 void netsetup::paintPanel(QPainter& p)
 {
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(QColor(Qt::yellow));
-    p.drawRoundedRect(panelRect, 15, 15);
-    p.setBrush(Qt::NoBrush);
+    paintPanelBox(p, panelRect, 15);
     paintKit::setFont(p, 16);
     p.drawText(260, 180, trText("Applying network changes will"));
     p.drawText(260, 200, trText("cause unit to restart"));

@@ -4,6 +4,7 @@
 #include "core/platform/runProgram.h"
 #include "core/siteSettings.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
@@ -74,7 +75,7 @@ netdiag::netdiag() : setupScreen("netdiag", "Network Diagnostics", background::s
     cycle.takeKnob = false;
     notices::send(notices::netStats);
     controls.add(controlTable);
-    controls.button(idPing).setTextColor(Qt::black);
+    controls.button(idPing).setTextColor(fixedColors::ink());
     zkCombo& c = controls.combo(idTarget);
     for (int i = 0; i < int(std::size(targetItems)); ++i)
         c.addItem(QString::fromLatin1(targetItems[i]), i);
@@ -233,11 +234,8 @@ std::vector<std::string> netdiag::dhcpLines() const
 void netdiag::paintScreen(QPainter& p)
 {
     const GuiColors& t = themeColors();
-    p.setPen(plainPen(t.generalLine, 1));
-    p.setBrush(t.generalBackgroundSystemLite);
     for (const QRect& r : panels)
-        p.drawRoundedRect(r, 15, 15);
-    p.setBrush(Qt::NoBrush);
+        paintGroup(p, r, 15);
 
     p.setPen(plainPen(t.generalText, 1));
     paintKit::setFont(p, 15);
@@ -283,7 +281,7 @@ void netdiag::paintScreen(QPainter& p)
         p.setPen(QPen(Qt::magenta, 1));
         p.drawText(600, 110, trText("Wait...."));
     }
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(fixedColors::ink(), 1));
 }
 
 std::vector<netdiag::placedText> netdiag::counterTexts() const

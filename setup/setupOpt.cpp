@@ -87,7 +87,7 @@ QString setupOpt::boxText(int nrMode, int matrixEn, int obeEn)
     return text;
 }
 
-void setupOpt::sync()
+void setupOpt::syncControls()
 {
     const int nr = field(&SharedConfig::nrMode);
     for (const filmType& t : types)
@@ -96,12 +96,6 @@ void setupOpt::sync()
     controls.setVisible(idObe, nr != mono);
     sharedSwitch::show(controls, idMatrix, notices::matrixEn);
     sharedSwitch::show(controls, idObe, notices::obeEn);
-}
-
-void setupOpt::mousePressEvent(QMouseEvent* e)
-{
-    sync();
-    setupScreen::mousePressEvent(e);
 }
 
 void setupOpt::pressed(const controlSet::hit& h)
@@ -118,7 +112,7 @@ void setupOpt::pressed(const controlSet::hit& h)
 
 void setupOpt::paintScreen(QPainter& p)
 {
-    sync();
+    syncControls();
     const int nr = field(&SharedConfig::nrMode);
     const int matrixEn = field(&SharedConfig::matrixEn);
     const int obeEn = field(&SharedConfig::obeEn);

@@ -20,11 +20,10 @@ public:
     static QString boxText(int nrMode, int matrixEn, int obeEn);
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    void syncControls() override;
     void pressed(const controlSet::hit& h) override;
     void paintScreen(QPainter& p) override;
 
 private:
-    void sync();
     void paintDiagram(QPainter& p, int nrMode, int matrixEn, int obeEn);
 };

@@ -5,7 +5,9 @@
 #include "core/zk.h"
 #include "core/zkNet.h"
 #include "setup/azScope.h"
+#include "setup/fixedColors.h"
 #include "setup/screenText.h"
+#include "setup/tellError.h"
 #include "widgets/errorBox.h"
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
@@ -255,8 +257,7 @@ void setupOptFilm::autoAdjust()
     }
     puts("out of range");
     fflush(stdout);
-    if (err)
-        err->on(trText("out of range"), QColor(Qt::red), QColor(Qt::yellow));
+    tellError(trText("out of range"));
 }
 
 // ---- touch and knob -----------------------------------------------------
@@ -281,24 +282,19 @@ void setupOptFilm::chooseTab(int t)
     refresh();
 }
 
-void setupOptFilm::mousePressEvent(QMouseEvent* e)
+bool setupOptFilm::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e) || !cf)
-        return;
-    const QPoint p = e->position().toPoint();
+    if (!cf)
+        return true;
     for (const tabRadio& r : tabRadios)
         if (hit(r.id, p)) {
             chooseTab(r.tab);
-            return;
+            return true;
         }
     if (hit(idMute, p)) {
         notices::commit(notices::muted, cf->muted == 0 ? 1 : 0);
         refresh();
-        return;
+        return true;
     }
     switch (tab) {
     case tabGain: pressGain(p); break;
@@ -306,6 +302,7 @@ void setupOptFilm::mousePressEvent(QMouseEvent* e)
     case tabSlit: pressSlit(p); break;
     default: pressInput(p); break;
     }
+    return true;
 }
 
 void setupOptFilm::pressGain(QPoint p)
@@ -453,7 +450,7 @@ void setupOptFilm::paintFrame(QPainter& p)
     }
     // "Muted" on plain red: a warning colour of this button alone.
     lwButton& mute = controls.button(idMute);
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     paintKit::setFont(p, 18);
     if (cf && cf->muted) {
         mute.setColor(QColor(Qt::red));
@@ -484,7 +481,7 @@ void setupOptFilm::paintGain(QPainter& p)
     controls.setText(idGainProj, proj);
     controls.setText(idGainLeft, gainText(0));
     controls.setText(idGainRight, gainText(1));
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     for (int id : {idAuto, idGainProj, idGainLeft, idGainRight})
         controls.paint(p, id);
 
@@ -505,7 +502,7 @@ void setupOptFilm::paintGain(QPainter& p)
 
 void setupOptFilm::drawBar(QPainter& p, int x, int y, int reading)
 {
-    p.fillRect(QRect(QPoint(x, y), QPoint(x + 39, y + 239)), Qt::black);
+    p.fillRect(QRect(QPoint(x, y), QPoint(x + 39, y + 239)), fixedColors::ink());
     p.fillRect(QRect(QPoint(x, barTop(y, reading)), QPoint(x + 39, y + 239)), Qt::green);
 }
 
@@ -513,7 +510,7 @@ void setupOptFilm::paintAz(QPainter& p, const QRect& update)
 {
     if (update != azRect) {
         paintKit::setFont(p, 16);
-        p.setPen(plainPen(Qt::black, 1));
+        p.setPen(plainPen(fixedColors::ink(), 1));
         controls.setText(idAzProj, projRow() == 0 ? trText("Proj 1") : trText("Proj 2"));
         controls.paint(p, idAzProj);
     }
@@ -521,7 +518,7 @@ void setupOptFilm::paintAz(QPainter& p, const QRect& update)
     // scope, which clears it to black.
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(plainPen(themeColors().generalLine, 1));
-    p.setBrush(Qt::black);
+    p.setBrush(fixedColors::ink());
     p.drawRect(azRect.adjusted(-20, -20, 19, 19));
     azScope::paint(p);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -543,7 +540,7 @@ void setupOptFilm::paintSlit(QPainter& p, const QRect& update)
     const GuiColors& t = themeColors();
     const bool partial = partialUpdate(update);
     paintKit::setFont(p, 16);
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     for (const slitParamDef& d : slitParams) {
         if (!controls.rect(d.id).intersects(update))
             continue;

@@ -82,7 +82,7 @@ protected:
     void onShown() override;
     void onHidden() override;
     void timerEvent(QTimerEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "screens/rtaOptions.h"
 #include "setup/eqChannel.h"
 #include "setup/filterKit.h"
+#include "setup/fixedColors.h"
 #include "widgets/chanSel.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
@@ -21,6 +22,8 @@
 #include <cstdio>
 
 namespace {
+
+using filterKit::clampTo;
 
 const controlDef controlTable[] = {
     {setupPm::idPrev, ctl::button, centred(40, 30, 60, 35), "-", 15, 5},
@@ -58,16 +61,6 @@ const focusRow focusRows[] = {
     {setupPm::idQ, setupPm::focusQ}, {setupPm::idGain, setupPm::focusGain},
 };
 
-// The frequency grid of the plot.
-struct gridRow {
-    const char* label;
-    int freq;
-};
-const gridRow gridRows[] = {
-    {"20", 20}, {"50", 50}, {"100", 100}, {"200", 200}, {"500", 500},
-    {"1K", 1000}, {"2K", 2000}, {"5K", 5000}, {"10K", 10000}, {"20K", 20000},
-};
-
 // The dB labels left of the plot: text and baseline.
 struct labelRow {
     const char* text;
@@ -84,20 +77,10 @@ const QRect eqLabelArea(QPoint(0, 300), QPoint(19, 372));
 const QRect warningArea(QPoint(100, 300), QPoint(450, 325));
 
 const QColor panelFill("#384838");
-const QColor labelGrey(220, 220, 220);
 const QColor warningRed(255, 80, 60);
 
 constexpr int plotLeftLimit = 45;
 constexpr int lineIn = 1;
-
-int clampTo(long long v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : int(v); }
-
-QString channelName(int c0)
-{
-    if (!cf || c0 < 0 || c0 >= eqChannel::channels)
-        return QString();
-    return QString::fromStdString(fieldText(cf->chanNames[c0]));
-}
 
 // Bit i for each output i whose feeding channel has a parametric filter on.
 int activityMask()
@@ -126,18 +109,10 @@ const QRect setupPm::plotRect(QPoint(46, 276), QPoint(773, 413));
 const QRect setupPm::prevZone(QPoint(10, 3), QPoint(69, 57));
 const QRect setupPm::nextZone(QPoint(120, 3), QPoint(179, 57));
 
-setupPm::setupPm() : setupScreen("setupPm", nullptr, background::rta), curves(parametricVariant)
+setupPm::setupPm() : rtaScreen("setupPm", rtaRect), curves(parametricVariant)
 {
-    showHeading = false;
-    // The knob follows the keyboard focus; the show runs its own refresh.
-    cycle.refreshOnShow = false;
-    cycle.takeKnob = false;
-    offsetArrows(0, 120);
-    for (const gridRow& g : gridRows)
+    for (const filterKit::gridLine& g : filterKit::grid)
         setHG(g.label, g.freq);
-    rtaView = std::make_unique<rta>(60, 210, 20, 20000);
-    if (cf)
-        cf->rtaInput = eqChannel::lineOut;
     controls.add(controlTable);
     timer = addCycleTimer(100, [this] { tick(); });
     setChannel(st.curChannel);
@@ -166,11 +141,7 @@ void setupPm::setChannel(int channel)
     if (!cf)
         return;
     chan = eqChannel::of(channel, cf->rtaInput);
-    if (st.pinkNoiseOn) {
-        // Follows the EQ channel; no channel to follow stops the noise.
-        cf->pinkNoise = eqChannel::pinkMask(chan);
-        notices::send(notices::pinkNoise);
-    }
+    followPink();
     cf->rtaChannel = channel;
     notices::send(notices::rta);
     updateCurves(-1);
@@ -233,47 +204,19 @@ void setupPm::tick()
 void setupPm::onShown()
 {
     setChannel(st.curChannel);
-    if (net)
-        net->send("*REG RTA");
-    if (cf)
-        notices::commit(notices::rta, 1);
+    startAnalyser();
     changed();
-    if (cmdProc)
-        connect(cmdProc, &zkCmd::rtaChanged, this, &setupPm::rtaChanged, Qt::UniqueConnection);
 }
 
 void setupPm::onHidden()
 {
-    if (net)
-        net->send("*UNREG RTA");
+    stopAnalyser();
     if (cf)
         cf->rta = 0;
     // The engine stops the noise; the mask itself is left to it.
     notices::set(notices::pinkNoiseSet, "OFF");
     st.pinkNoiseOn = false;
     notices::send(notices::rta);
-    if (cmdProc)
-        disconnect(cmdProc, &zkCmd::rtaChanged, this, &setupPm::rtaChanged);
-}
-
-void setupPm::focusInEvent(QFocusEvent* e)
-{
-    grabKnob();
-    setupScreen::focusInEvent(e);
-}
-
-void setupPm::focusOutEvent(QFocusEvent* e)
-{
-    releaseKnob();
-    setupScreen::focusOutEvent(e);
-}
-
-// The options pop-up gives the knob up when it closes: take it back.
-bool setupPm::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == rtaOpts && e->type() == QEvent::Hide && cycleShown())
-        grabKnob();
-    return setupScreen::eventFilter(watched, e);
 }
 
 void setupPm::changed()
@@ -288,23 +231,10 @@ void setupPm::rtaChanged()
     repaint(rtaRect);
 }
 
-void setupPm::chanSelSel(int channel)
+void setupPm::channelPicked(int channel)
 {
-    printf("selected %d\n", channel);
-    if (chSel)
-        disconnect(chSel, &chanSel::sel, this, &setupPm::chanSelSel);
-    st.curChannel = channel;
     setChannel(channel);
     repaint();
-}
-
-void setupPm::openOptions()
-{
-    puts("RATOPTIONSTART");
-    if (!rtaOpts)
-        rtaOpts = new rtaOptions;
-    rtaOpts->installEventFilter(this);
-    rtaOpts->enable();
 }
 
 void setupPm::pressFreq()
@@ -337,8 +267,7 @@ void setupPm::kbok()
 void setupPm::pressStrip(QPoint p)
 {
     if (controls.rect(idChan).contains(p)) {
-        chanSel::launch(&chSel, activityMask());
-        connect(chSel, &chanSel::sel, this, &setupPm::chanSelSel, Qt::UniqueConnection);
+        pickChannel(activityMask());
     }
     const bool lineOut = cf->rtaInput == eqChannel::lineOut;
     const int limit = lineOut ? clampTo(cf->numOutputs, 0, eqChannel::outputs)
@@ -358,16 +287,8 @@ void setupPm::pressStrip(QPoint p)
             setChannel(st.curChannel);
         }
     } else if (controls.rect(idPink).contains(p)) {
-        if (st.pinkNoiseOn) {
-            cf->pinkNoise = 0;
-            st.pinkNoiseOn = false;
-        } else if (eqChannel::valid(chan)) {
-            cf->pinkNoise = eqChannel::pinkMask(chan);
-            st.pinkNoiseOn = true;
-        } else {
+        if (!togglePink())
             return repaint();   // no channel to play into
-        }
-        notices::send(notices::pinkNoise);
     } else if (tapped == idFilter) {
         focus = focusFilter;
     } else if (controls.rect(idOn).contains(p)) {
@@ -395,29 +316,21 @@ void setupPm::pressStrip(QPoint p)
         setChannel(st.curChannel);
         notices::send(notices::rta);
     } else if (controls.rect(idRtaOpt).contains(p)) {
+        puts("RATOPTIONSTART");
         openOptions();
     }
     repaint();
 }
 
-void setupPm::mousePressEvent(QMouseEvent* e)
+bool setupPm::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e))
-        return;
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
     if (!cf)
-        return;
-    const QPoint p = e->position().toPoint();
-    if (rtaRect.contains(p)) {
-        rtaView->mousePressEvent(e);
-        repaint(rtaRect);
-    }
-    if (p.y() > 60)
-        return;
-    pressStrip(p);
+        return true;
+    if (rtaRect.contains(p))
+        pressAnalyser(p);
+    if (p.y() <= 60)
+        pressStrip(p);
+    return true;
 }
 
 void setupPm::knobEvent(int delta)
@@ -495,12 +408,12 @@ void setupPm::paintEvent(QPaintEvent* e)
 void setupPm::paintPlot(QPainter& p, const QRect& r)
 {
     if (r.intersects(plotRect)) {
-        p.setPen(QPen(Qt::blue, 1));
+        p.setPen(QPen(filterKit::ruleColor(), 1));
         p.drawLine(45, 310, 775, 310);
         p.drawLine(45, 380, 775, 380);
-        p.setPen(QPen(Qt::cyan, 1));
+        p.setPen(QPen(filterKit::frameColor(), 1));
         p.drawLine(45, 345, 775, 345);
-        p.setPen(QPen(Qt::gray, 1));
+        p.setPen(QPen(filterKit::gridColor(), 1));
         for (int i = 0; i < curves.gridCount(); ++i) {
             const int x = curves.grid(i).offset + filterCurves::originX;
             p.drawLine(x, 275, x, 415);
@@ -508,11 +421,11 @@ void setupPm::paintPlot(QPainter& p, const QRect& r)
     }
     if (r.intersects(plotBand) && r != plotRect) {
         paintKit::setFont(p, 12);
-        p.setPen(labelGrey);
+        p.setPen(filterKit::labelColor());
         if (r.intersects(dbLabelArea))
             for (const labelRow& l : dbLabels)
                 p.drawText(25, l.y, QString::fromLatin1(l.text));
-        p.setPen(QPen(Qt::cyan, 1));
+        p.setPen(QPen(filterKit::frameColor(), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(QPoint(20, 275), QPoint(774, 414)));
         p.drawLine(45, 275, 45, 415);
@@ -522,7 +435,7 @@ void setupPm::paintPlot(QPainter& p, const QRect& r)
 void setupPm::paintStrip(QPainter& p)
 {
     paintKit::setFont(p, 15);
-    p.setPen(Qt::black);
+    p.setPen(fixedColors::ink());
     const pFilter* f = filter();
     auto draw = [&](int id, filterKit::fill look, const QString& text) {
         lwButton& b = controls.button(id);

@@ -14,18 +14,16 @@
 #pragma once
 
 #include "setup/filterCurves.h"
-#include "setup/setupScreen.h"
+#include "setup/rtaScreen.h"
 
 #include <QMetaObject>
 #include <QRect>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 class QTimer;
-class rta;
 
-class setupPm : public setupScreen {
+class setupPm : public rtaScreen {
     Q_OBJECT
 public:
     enum {
@@ -58,36 +56,29 @@ public:
 
     void knobEvent(int delta) override;
 
-    int eqChan() const { return chan; }
     int selected() const { return sel; }
     int focused() const { return focus; }
     const filterCurves& shapes() const { return curves; }
-    rta* analyser() const { return rtaView.get(); }
     const char* freqText() const { return freqEntry; }
 
     static const QRect ctlRect, plotBand, rtaRect, leftPanel, filterPanel, plotRect;
     static const QRect prevZone, nextZone;
 
 public slots:
-    void rtaChanged();
+    void rtaChanged() override;
     void changed() override;
-    void chanSelSel(int channel);
     void kbok();
 
 protected:
     void onShown() override;
     void onHidden() override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    bool focusNextPrevChild(bool) override { return false; }
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool pressedFirst(QPoint p) override;
+    void channelPicked(int channel) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void pressStrip(QPoint p);
     void pressFreq();
-    void openOptions();
     void paintPlot(QPainter& p, const QRect& r);
     void paintStrip(QPainter& p);
     // The selected filter of the EQ channel; null without one.
@@ -97,9 +88,7 @@ private:
     int focus = focusNone;
     int64_t lastFreqTap = 0;
     char freqEntry[32] = {};
-    std::unique_ptr<rta> rtaView;
     filterCurves curves;
-    int chan = 0;            // the EQ channel, 0 when none
     int sendPending = 0;
     QTimer* timer = nullptr;
     QMetaObject::Connection kbConnection;

@@ -20,10 +20,7 @@ const controlDef table[] = {
     {setupProfile::idProfile, ctl::combo, QRect(100, 110, 250, 40), nullptr, 18},
 };
 
-struct opens {
-    int control;
-    int screen;
-} const targets[] = {
+const setupScreen::screenLink targets[] = {
     {setupProfile::idEditProfiles, screenId::editProf},
     {setupProfile::idChanNames, screenId::ch},
     {setupProfile::idRouting, screenId::xv},
@@ -52,20 +49,10 @@ void setupProfile::changed()
 
 void setupProfile::pressed(const controlSet::hit& h)
 {
-    if (h.id == idProfile) {
-        if (!h.changed() || !cf)
-            return;
-        puts("profSelect");
-        fflush(stdout);
-        const std::string name = controls.combo(idProfile).getName(h.bits & zkCombo::IndexMask);
-        if (!name.empty())
-            notices::commitText(notices::profile, name.c_str());
-        refresh();
-        return;
-    }
-    for (const opens& t : targets)
-        if (t.control == h.id)
-            emit cs(t.screen);
+    if (h.id == idProfile)
+        commitChoice(h, notices::profile, "profSelect");
+    else
+        openLinked(targets, h.id);
 }
 
 void setupProfile::knobEvent(int delta)
@@ -80,10 +67,7 @@ void setupProfile::paintScreen(QPainter& p)
     paintKit::setFont(p, 18);
     p.drawText(125, 95, trText("Current Channel Profile"));
     p.drawText(125, 270, trText("Modify parameters for current profile setup:"));
-    const QPen text = p.pen();
-    p.setPen(plainPen(lineColor(), 3));
-    p.drawLine(20, 240, 780, 240);
-    p.setPen(text);
+    paintRule(p, 240);
     if (!cf)
         return;
     controls.setOn(idRouting, eqActivity::crossoverSet(*cf));

@@ -1,6 +1,10 @@
 #include "setup/setupScreen.h"
 
+#include "core/notice.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
+#include "widgets/chanSel.h"
+#include "widgets/lwButton.h"
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
 #include "widgets/zkCombo.h"
@@ -8,6 +12,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -79,6 +84,104 @@ void setupScreen::fillFromNames(zkCombo& list, const char (*names)[20], int coun
     pthread_mutex_unlock(&st.namesLock);
 }
 
+void setupScreen::commitChoice(const controlSet::hit& h, const notice& n, const char* trace,
+                               bool sendEmpty)
+{
+    if (!h.changed() || !cf)
+        return;
+    if (trace) {
+        puts(trace);
+        fflush(stdout);
+    }
+    const std::string name = controls.combo(h.id).getName(h.bits & zkCombo::IndexMask);
+    if (sendEmpty || !name.empty())
+        notices::commitText(n, name.c_str());
+    refresh();
+}
+
+void setupScreen::paintGroup(QPainter& p, const QRect& r, int radius)
+{
+    const GuiColors& t = themeColors();
+    p.save();
+    p.setPen(plainPen(t.generalLine, 1));
+    p.setBrush(t.generalBackgroundSystemLite);
+    p.drawRoundedRect(r, radius, radius);
+    p.restore();
+}
+
+void setupScreen::paintOwnHeading(QPainter& p, int lineY, int y, const QString& title, int detailX,
+                                  const QString& detail) const
+{
+    p.setPen(plainPen(lineColor(), 3));
+    p.drawLine(20, lineY, 780, lineY);
+    p.setPen(plainPen(textColor(), 1));
+    paintKit::setFont(p, 20);
+    p.drawText(20, y, title);
+    paintKit::setFont(p, 18);
+    if (!detail.isEmpty())
+        p.drawText(detailX, y, detail);
+}
+
+void setupScreen::paintRule(QPainter& p, int y) const
+{
+    const QPen pen = p.pen();
+    p.setPen(plainPen(lineColor(), 3));
+    p.drawLine(20, y, 780, y);
+    p.setPen(pen);
+}
+
+void setupScreen::paintPanelBox(QPainter& p, const QRect& box, int radius)
+{
+    p.setPen(plainPen(fixedColors::ink(), 1));
+    p.setBrush(fixedColors::panelFill());
+    p.drawRoundedRect(box, radius, radius);
+    p.setBrush(Qt::NoBrush);
+}
+
+void setupScreen::paintQuestion(QPainter& p, const QRect& box, int px, std::initializer_list<int> ids,
+                                const QString& question)
+{
+    paintPanelBox(p, box, 10);
+    paintKit::setFont(p, px);
+    for (int id : ids) {
+        lwButton& b = controls.button(id);
+        paintKit::style(b, paintKit::look::standard);
+        b.text = controls.text(id);
+        b.draw(&p);
+    }
+    p.setPen(plainPen(fixedColors::ink(), 1));
+    p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, question);
+}
+
+void setupScreen::chanSelSel(int channel)
+{
+    printf("selected %d\n", channel);
+    if (chSel)
+        disconnect(chSel, &chanSel::sel, this, &setupScreen::chanSelSel);
+    st.curChannel = channel;
+    channelPicked(channel);
+}
+
+void setupScreen::pickChannel(int mask)
+{
+    chanSel::launch(&chSel, mask);
+    connect(chSel, &chanSel::sel, this, &setupScreen::chanSelSel, Qt::UniqueConnection);
+}
+
+void setupScreen::focusInEvent(QFocusEvent* e)
+{
+    if (knobFollowsFocus)
+        grabKnob();
+    zkInput::focusInEvent(e);
+}
+
+void setupScreen::focusOutEvent(QFocusEvent* e)
+{
+    if (knobFollowsFocus)
+        releaseKnob();
+    zkInput::focusOutEvent(e);
+}
+
 void setupScreen::knobEvent(int delta)
 {
     if (controls.comboOpen()) {
@@ -97,7 +200,10 @@ void setupScreen::mousePressEvent(QMouseEvent* e)
     }
     if (mouseHandler(e))
         return;
+    syncControls();
     const QPoint p = e->position().toPoint();
+    if (pressedFirst(p))
+        return;
     const controlSet::hit h = controls.press(p);
     if (h.bits & 0x8000)
         refresh();

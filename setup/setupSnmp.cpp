@@ -2,6 +2,7 @@
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/kb.h"
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
@@ -59,7 +60,7 @@ setupSnmp::setupSnmp() : setupScreen("setupSnmp", "SNMP Agent", background::syst
     cycle.takeKnob = false;
     controls.add(controlTable);
     for (const entry& e : entries)
-        controls.button(e.id).setTextColor(Qt::black);
+        controls.button(e.id).setTextColor(fixedColors::ink());
 }
 
 QString setupSnmp::masked(const char* field, size_t size)

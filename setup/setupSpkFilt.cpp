@@ -5,6 +5,7 @@
 #include "core/zk.h"
 #include "core/zkKnob.h"
 #include "setup/filterKit.h"
+#include "setup/fixedColors.h"
 #include "widgets/chanSel.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
@@ -17,6 +18,8 @@
 #include <cstdlib>
 
 namespace {
+
+using filterKit::clampTo;
 
 const controlDef controlTable[] = {
     {setupSpkFilt::idPrev, ctl::button, centred(45, 50, 60, 35), "-", 15, 5},
@@ -78,15 +81,6 @@ long long leadingValue(const QString& t)
     return v;
 }
 
-struct gridRow {
-    const char* label;
-    int freq;
-};
-const gridRow gridRows[] = {
-    {"20", 20}, {"50", 50}, {"100", 100}, {"200", 200}, {"500", 500},
-    {"1K", 1000}, {"2K", 2000}, {"5K", 5000}, {"10K", 10000}, {"20K", 20000},
-};
-
 struct labelRow {
     const char* text;
     int y;
@@ -95,9 +89,6 @@ const labelRow dbLabels[] = {{"+12", 117}, {"0dB", 158}, {"-20", 238}, {"-40", 3
 const QRect dbLabelArea(QPoint(0, 60), QPoint(104, 347));
 
 const QColor screenFill("#204020");
-const QColor labelGrey(220, 220, 220);
-
-int clampTo(long long v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : int(v); }
 
 } // namespace
 
@@ -112,12 +103,13 @@ setupSpkFilt::setupSpkFilt()
 {
     showHeading = false;
     cycle.refreshOnShow = false;
-    cycle.takeKnob = false;     // the knob follows the keyboard focus
+    cycle.takeKnob = false;
+    knobFollowsFocus = true;
     offsetArrows(0, 120);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, screenFill);
     setPalette(pal);
-    for (const gridRow& g : gridRows)
+    for (const filterKit::gridLine& g : filterKit::grid)
         setHG(g.label, g.freq);
     controls.add(controlTable);
     timer = addCycleTimer(100, [this] { tick(); });
@@ -290,30 +282,14 @@ void setupSpkFilt::onHidden()
     releaseKeyboard();
 }
 
-void setupSpkFilt::focusInEvent(QFocusEvent* e)
-{
-    grabKnob();
-    setupScreen::focusInEvent(e);
-}
-
-void setupSpkFilt::focusOutEvent(QFocusEvent* e)
-{
-    releaseKnob();
-    setupScreen::focusOutEvent(e);
-}
-
 void setupSpkFilt::changed()
 {
     puts("PM configChanged");
     updateCurves(-1);
 }
 
-void setupSpkFilt::chanSelSel(int ch)
+void setupSpkFilt::channelPicked(int ch)
 {
-    printf("selected %d\n", ch);
-    if (chSel)
-        disconnect(chSel, &chanSel::sel, this, &setupSpkFilt::chanSelSel);
-    st.curChannel = ch;
     setChannel(ch);
     repaint();
 }
@@ -349,8 +325,7 @@ void setupSpkFilt::pressButton(QPoint p)
 {
     if (controls.rect(idChan).contains(p)) {
         cf->rtaInput = 1;    // the selector lists processing channels
-        chanSel::launch(&chSel, 0);
-        connect(chSel, &chanSel::sel, this, &setupSpkFilt::chanSelSel, Qt::UniqueConnection);
+        pickChannel(0);
     }
     const focusRow* tapped = nullptr;
     for (const focusRow& r : focusRows)
@@ -396,18 +371,12 @@ void setupSpkFilt::pressButton(QPoint p)
     repaint();
 }
 
-void setupSpkFilt::mousePressEvent(QMouseEvent* e)
+bool setupSpkFilt::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e))
-        return;
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    const QPoint p = e->position().toPoint();
     if (!cf || p.y() > 80)
-        return;     // the plot takes no taps
+        return true;     // the plot takes no taps
     pressButton(p);
+    return true;
 }
 
 void setupSpkFilt::knobEvent(int delta)
@@ -521,7 +490,7 @@ void setupSpkFilt::paintEvent(QPaintEvent* e)
             paintButtons(p, r);
         if (r.intersects(freqLabelRect)) {
             paintKit::setFont(p, 15);
-            p.setPen(labelGrey);
+            p.setPen(filterKit::labelColor());
             p.drawText(freqLabelRect, QStringLiteral("Freq (Hz)"));
         }
         if (r.intersects(plotRect))
@@ -534,26 +503,26 @@ void setupSpkFilt::paintPlot(QPainter& p, const QRect& r)
 {
     paintKit::setFont(p, 12);
     if (r.intersects(plotRect)) {
-        p.setPen(QPen(Qt::blue, 1));
+        p.setPen(QPen(filterKit::ruleColor(), 1));
         p.drawLine(45, 233, 775, 233);
         p.drawLine(45, 313, 775, 313);
-        p.setPen(QPen(Qt::cyan, 1));
+        p.setPen(QPen(filterKit::frameColor(), 1));
         p.drawLine(45, 153, 775, 153);
         for (int i = 0; i < curves.gridCount(); ++i) {
             const filterCurves::gridEntry& g = curves.grid(i);
-            p.setPen(QPen(Qt::gray, 1));
+            p.setPen(QPen(filterKit::gridColor(), 1));
             p.drawLine(60 + g.offset, 105, 60 + g.offset, 393);
-            p.setPen(labelGrey);
+            p.setPen(filterKit::labelColor());
             p.drawText(g.offset + 50, 408, QString::fromStdString(g.label));
         }
     }
     if (r.intersects(plotBand) && r != plotRect) {
         if (r.intersects(dbLabelArea)) {
-            p.setPen(labelGrey);
+            p.setPen(filterKit::labelColor());
             for (const labelRow& l : dbLabels)
                 p.drawText(15, l.y, QString::fromLatin1(l.text));
         }
-        p.setPen(QPen(Qt::cyan, 1));
+        p.setPen(QPen(filterKit::frameColor(), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(QPoint(10, 105), QPoint(774, 392)));
         p.drawLine(45, 105, 45, 393);
@@ -563,7 +532,7 @@ void setupSpkFilt::paintPlot(QPainter& p, const QRect& r)
 void setupSpkFilt::paintButtons(QPainter& p, const QRect& r)
 {
     paintKit::setFont(p, 15);
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(fixedColors::ink(), 1));
     const spkFilter* f = filter();
     const QString none = QStringLiteral("-");
     auto grey = filterKit::fill::grey;
@@ -595,7 +564,7 @@ void setupSpkFilt::paintButtons(QPainter& p, const QRect& r)
     draw(idMode, grey, &modeText);
     const QString filterText = trText("Filter\n%1").arg(sel + 1);
     draw(idFilter, focusFill(focusOn::filter), &filterText);
-    controls.button(idFreq).setTextColor(freqBoxRed ? Qt::red : Qt::black);
+    controls.button(idFreq).setTextColor(freqBoxRed ? Qt::red : fixedColors::ink());
     draw(idFreq, focusFill(focusOn::freq), &freqBox);
     const QString qText = trText("Q\n%1").arg(f ? QString::number(f->q / 10.0, 'f', 1) : none);
     draw(idQ, focusFill(focusOn::q), &qText);

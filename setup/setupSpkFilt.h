@@ -78,15 +78,13 @@ public:
 
 public slots:
     void changed() override;
-    void chanSelSel(int ch);
     void kbok();
 
 protected:
     void onShown() override;
     void onHidden() override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
+    bool pressedFirst(QPoint p) override;
+    void channelPicked(int ch) override;
     bool focusNextPrevChild(bool) override { return false; }
     void paintEvent(QPaintEvent* e) override;
 

@@ -3,6 +3,7 @@
 #include "core/notice.h"
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/lwButton.h"
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
@@ -93,7 +94,7 @@ setupSrc::setupSrc() : setupScreen("setupSrc", nullptr, background::formats)
     }
     buttons[hdmiInput]->radius = 6;
     buttons[hdmiInput]->setColor(t.generalLight);
-    buttons[hdmiInput]->setTextColor(Qt::black);
+    buttons[hdmiInput]->setTextColor(fixedColors::ink());
 }
 
 setupSrc::~setupSrc() = default;
@@ -155,29 +156,27 @@ void setupSrc::setAudio(int code)
     update();
 }
 
-void setupSrc::mousePressEvent(QMouseEvent* e)
+bool setupSrc::pressedFirst(QPoint p)
 {
-    if (mouseHandler(e))
-        return;
-    const QPoint p = e->position().toPoint();
     if (buttons[hdmiInput]->rect.contains(p)) {
         const int next = cfWord(&SharedConfig::hdmiInput) + 1;
         if (cf)
             cf->hdmiInput = next > 4 || next < 0 ? 0 : next;
         update();
         notices::send(notices::hdmiInput);
-        return;
+        return true;
     }
     for (part b : touchOrder)
         if (shown(b) && buttons[b]->rect.contains(p)) {
             setAudio(partLayout[b].code);
-            return;
+            return true;
         }
     const bool micActive = cfWord(&SharedConfig::source) == 4 || nonSyncFlag == 1;
     if (micActive && buttons[micPower]->rect.contains(p)) {
         notices::commit(notices::micPower, cfWord(&SharedConfig::micPower) == 0 ? 1 : 0);
         refresh();
     }
+    return true;
 }
 
 void setupSrc::drawPart(QPainter& p, part b)

@@ -41,7 +41,7 @@ public slots:
 
 protected:
     void onShown() override;
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "core/noticeCatalogue.h"
 #include "core/screenIds.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "setup/pwLink.h"
 #include "widgets/errorBox.h"
 #include "widgets/kb.h"
@@ -201,7 +202,7 @@ void setupSys2::chooseDirac(int version)
     if (cf->diracVersion == version)
         return;
     const QColor warnFill(QStringLiteral("orange"));
-    const QColor warnText(Qt::black);
+    const QColor warnText(fixedColors::ink());
     // The engine hears of generation 1 before the warning shows, of
     // generation 2 after it.
     if (version == 1) {

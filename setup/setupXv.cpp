@@ -2,6 +2,7 @@
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "setup/screenText.h"
 #include "setup/xvMatrix.h"
 #include "widgets/lwButton.h"
@@ -285,16 +286,11 @@ void setupXv::paintScreen(QPainter& p)
 {
     const GuiColors& t = themeColors();
     if (headerRect.intersects(paintArea)) {
-        p.setPen(plainPen(t.generalLine, 3));
-        p.drawLine(20, 30, 780, 30);
-        p.setPen(plainPen(t.generalText, 1));
-        paintKit::setFont(p, 20);
-        p.drawText(20, 20, trText("Routing/Crossovers"));
-        paintKit::setFont(p, 18);
-        if (cf)
-            p.drawText(300, 20, trText("Format: %1    Profile: %2")
-                                    .arg(QString::fromStdString(fieldText(cf->format)),
-                                         QString::fromStdString(fieldText(cf->profile))));
+        paintOwnHeading(p, 30, 20, trText("Routing/Crossovers"), 300,
+                        cf ? trText("Format: %1    Profile: %2")
+                                 .arg(QString::fromStdString(fieldText(cf->format)),
+                                      QString::fromStdString(fieldText(cf->profile)))
+                           : QString());
     }
     if (matrixRect.intersects(paintArea))
         drawMatrix(&p);
@@ -310,7 +306,7 @@ void setupXv::paintScreen(QPainter& p)
             p.drawLine(l.translated(v, 0));
     }
     sync();
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(fixedColors::ink(), 1));
 }
 
 void setupXv::drawMatrix(QPainter* p)

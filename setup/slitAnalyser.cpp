@@ -1,6 +1,7 @@
 #include "setup/slitAnalyser.h"
 
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "setup/screenText.h"
 #include "setup/setupScreen.h"
 #include "widgets/misc.h"
@@ -59,14 +60,14 @@ void slitAnalyser::draw(QPainter& p, const setupScreen& s)
 
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setBrush(Qt::black);
+    p.setBrush(fixedColors::ink());
     p.drawRect(410, 70, 379, 219);     // outlined with the caller's pen
     p.setPen(plainPen(QColor(Qt::gray), 1));
     p.drawLine(440, 180, 790, 180);
     p.setPen(plainPen(QColor(Qt::blue), 1));
     p.drawLine(440, 130, 790, 130);
     p.drawLine(440, 230, 790, 230);
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     p.setBrush(Qt::blue);
     for (int i = 0; i < bands; ++i) {
         const int pos = std::clamp(dbToPos(float(level[i] / 10.0)), 0, 200);
@@ -81,7 +82,7 @@ void slitAnalyser::draw(QPainter& p, const setupScreen& s)
     drawScreenTexts(p, s, freqLabels);
     p.setPen(plainPen(QColor(Qt::yellow), 1));
     p.drawLines(slitTemplate, int(sizeof slitTemplate / sizeof slitTemplate[0]));
-    p.setPen(plainPen(Qt::black, 1));
+    p.setPen(plainPen(fixedColors::ink(), 1));
     paintKit::setFont(p, 14);
     p.drawText(420, 325, s.trText("Level: %1db").arg(cf ? (long long)cf->rtaLevel + 20 : 20));
     p.restore();

@@ -5,6 +5,7 @@
 #include "core/util.h"
 #include "core/zk.h"
 #include "core/platform/runProgram.h"
+#include "setup/fixedColors.h"
 #include "update/updProgress.h"
 #include "widgets/misc.h"
 #include "widgets/paintKit.h"
@@ -57,7 +58,6 @@ const pointText labels[] = {
 const QRect currentBox(QPoint(427, 177), QPoint(766, 221));
 const QRect selectedBox(QPoint(427, 286), QPoint(766, 330));
 const QRect panelRect(200, 100, 400, 200);
-const QColor panelFill(Qt::yellow);
 
 void realSleep(int ms)
 {
@@ -159,15 +159,8 @@ void setupUpd::gestures(QPoint p, bool* done)
     }
 }
 
-void setupUpd::mousePressEvent(QMouseEvent* e)
+bool setupUpd::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e))
-        return;
-    const QPoint p = e->position().toPoint();
     const int64_t now = nowMs();
     if (now - lastTapMs > 1000) {
         rightTaps = 0;
@@ -181,7 +174,7 @@ void setupUpd::mousePressEvent(QMouseEvent* e)
         else if (hits(idCancel))
             confirmState = 3;
         update();
-        return;
+        return true;
     }
     if (usbState == 1) {
         if (hits(idUsbCancel)) {
@@ -191,13 +184,13 @@ void setupUpd::mousePressEvent(QMouseEvent* e)
             updProgress::enableNav(1);
             update();
         }
-        return;
+        return true;
     }
     bool done = false;
     if (!busy)
         gestures(p, &done);
     if (done)
-        return;
+        return true;
     if (!busy) {
         const unsigned r = sourceCombo().click(p, 0);
         if (r & zkCombo::Taken)
@@ -205,7 +198,7 @@ void setupUpd::mousePressEvent(QMouseEvent* e)
         if (r & zkCombo::Changed) {
             source = sourceCombo().getValue(r & zkCombo::IndexMask);
             updateSourceList();
-            return;
+            return true;
         }
         if (hits(idDetails)) {
             updProgress::enableNav(0);
@@ -214,9 +207,10 @@ void setupUpd::mousePressEvent(QMouseEvent* e)
         }
     }
     if (busy)
-        return;
+        return true;
     if (hits(idStart))
         startSequence();
+    return true;
 }
 
 void setupUpd::paintEvent(QPaintEvent* e)
@@ -245,7 +239,7 @@ void setupUpd::paintEvent(QPaintEvent* e)
         p.setBrush(Qt::NoBrush);
         p.drawRect(currentBox);
         p.drawRect(selectedBox);
-        p.setPen(plainPen(Qt::black, 1));
+        p.setPen(plainPen(fixedColors::ink(), 1));
         controls.paint(p, idStart);
         controls.paint(p, idDetails);
         p.setPen(plainPen(text, 1));
@@ -256,7 +250,7 @@ void setupUpd::paintEvent(QPaintEvent* e)
         sourceCombo().draw(&p);
         auto panel = [&](const QString& message, const QRect& textRect, std::initializer_list<int> buttons) {
             p.setPen(plainPen(line, 1));
-            p.setBrush(panelFill);
+            p.setBrush(fixedColors::panelFill());
             p.drawRoundedRect(panelRect, 12, 12);
             p.setBrush(Qt::NoBrush);
             paintKit::setFont(p, 16);

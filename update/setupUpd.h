@@ -112,7 +112,7 @@ protected:
     void onShown() override;
     void onHidden() override;
     void knobEvent(int delta) override;
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

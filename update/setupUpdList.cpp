@@ -5,6 +5,7 @@
 #include "core/siteSettings.h"
 #include "core/zk.h"
 #include "core/platform/runProgram.h"
+#include "setup/tellError.h"
 #include "update/updProgress.h"
 #include "widgets/alertBox.h"
 #include "widgets/errorBox.h"
@@ -62,8 +63,7 @@ void setupUpd::updateSourceList()
     if (alert)
         alert->off();
     if (r != 0) {
-        if (err)
-            err->on(trText("failed to get file list"), Qt::red, Qt::yellow);
+        tellError(trText("failed to get file list"));
         updProgress::enableNav(1);
         return;
     }
@@ -110,8 +110,8 @@ void setupUpd::updateSourceListUsb()
         const QString text = trText("Failed to read dir of USB device");
         if (progress)
             updFail(text);
-        else if (err)
-            err->on(text, Qt::red, Qt::yellow);
+        else
+            tellError(text);
         return;
     }
     while (dirent* e = readdir(dir)) {

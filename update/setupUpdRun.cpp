@@ -8,6 +8,8 @@
 #include "core/zkNet.h"
 #include "core/platform/runProgram.h"
 #include "update/progressReader.h"
+#include "setup/fixedColors.h"
+#include "setup/tellError.h"
 #include "update/updProgress.h"
 #include "update/updProtocol.h"
 #include "widgets/errorBox.h"
@@ -150,8 +152,7 @@ void setupUpd::startSequence()
     const int modelCode = cf ? cf->modelCode : 0;
     const int k615 = cf ? cf->boards[2].hwRevision : 0;
     if (const char* refusal = updNames::modelRefusal(v, modelCode, k615)) {
-        if (err)
-            err->on(trText(refusal), Qt::red, Qt::yellow);
+        tellError(trText(refusal));
         return;
     }
     if (showMode == 0 && v < ov) {
@@ -181,7 +182,7 @@ int setupUpd::updatePrepare()
 {
     stopScreenSaver();
     progress = new updProgress(this);
-    progress->setDetail(QString(), Qt::black);
+    progress->setDetail(QString(), fixedColors::ink());
     progress->title = trText("Preparing System");
     endOwnTars();
     cleanMounts();
@@ -238,7 +239,7 @@ bool setupUpd::fetch(const std::string& remote, const std::string& local, const 
         std::string detail;
         if (progress && updProtocol::meterLine(text, &percent, &detail)) {
             progress->percent = percent;
-            progress->setDetail(QString::fromStdString(detail), Qt::black);
+            progress->setDetail(QString::fromStdString(detail), fixedColors::ink());
             repaintPanel();
             pump();
         }
@@ -246,7 +247,7 @@ bool setupUpd::fetch(const std::string& remote, const std::string& local, const 
     sleepMs(1000);
     if (progress) {
         progress->percent = -1;
-        progress->setDetail(QString(), Qt::black);
+        progress->setDetail(QString(), fixedColors::ink());
         repaintPanel();
     }
     if (status != 0) {
@@ -277,7 +278,7 @@ int setupUpd::getFileUsb()
         progress->title = trText("Reading %1 From USB").arg(QString::fromStdString(runName));
         repaintPanel();
         pump();
-        progress->setDetail(trText("copying file"), Qt::black);
+        progress->setDetail(trText("copying file"), fixedColors::ink());
         repaintPanel();
         pump();
     }
@@ -303,7 +304,7 @@ int setupUpd::verifyPackage()
         return -1;
     };
     if (progress) {
-        progress->setDetail(trText("checking package"), Qt::black);
+        progress->setDetail(trText("checking package"), fixedColors::ink());
         repaintPanel();
         pump();
     }
@@ -337,7 +338,7 @@ int setupUpd::verifyPackage()
     if (const char* refusal = updNames::modelRefusal(v, cf ? cf->modelCode : 0, cf ? cf->boards[2].hwRevision : 0))
         return refuse(trText(refusal));
     if (progress) {
-        progress->setDetail(QString(), Qt::black);
+        progress->setDetail(QString(), fixedColors::ink());
         repaintPanel();
     }
     return 0;
@@ -370,9 +371,9 @@ int setupUpd::doUpdate()
             switch (e.what) {
             case updProtocol::effect::title: progress->title = t; break;
             case updProtocol::effect::info:
-            case updProtocol::effect::detail: progress->setDetail(t, Qt::black); break;
+            case updProtocol::effect::detail: progress->setDetail(t, fixedColors::ink()); break;
             case updProtocol::effect::error:
-                progress->setDetail(t, Qt::black);
+                progress->setDetail(t, fixedColors::ink());
                 updFail(t);
                 break;
             case updProtocol::effect::percent: progress->percent = e.value; break;

@@ -108,15 +108,9 @@ void setupUsb::timerEvent(QTimerEvent* e)
     }
 }
 
-void setupUsb::mousePressEvent(QMouseEvent* e)
+bool setupUsb::pressedFirst(QPoint p)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
-    if (mouseHandler(e))
-        return;
-    const controlSet::hit h = controls.press(e->position().toPoint());
+    const controlSet::hit h = controls.press(p);
     if (stateNow != mounted && stateNow != restarting) {
         // Waiting or failed: only the panel button answers.
         if (h.id == idPanel) {
@@ -125,19 +119,20 @@ void setupUsb::mousePressEvent(QMouseEvent* e)
                 alert->off();
             emit cs(screenId::general);
         }
-        return;
+        return true;
     }
     if (h.id >= idOp0 && h.id < idOp0 + 6) {
         selectOp(h.id - idOp0);
         refresh();
-        return;
+        return true;
     }
     if (stateNow != mounted)
-        return;   // restarting: only the rows answer
+        return true;   // restarting: only the rows answer
     if (h.id == idCancel)
         emit cs(screenId::general);   // the stick stays mounted
     else if (h.id == idCopy)
         runSelected();
+    return true;
 }
 
 void setupUsb::leave()

@@ -67,7 +67,7 @@ protected:
     void onShown() override;
     void onHidden() override;
     void timerEvent(QTimerEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
+    bool pressedFirst(QPoint p) override;
     void paintScreen(QPainter& p) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "core/siteSettings.h"
 #include "core/zk.h"
 #include "core/zkutil.h"
+#include "setup/tellError.h"
 #include "update/tarCheck.h"
 #include "widgets/alertBox.h"
 #include "widgets/errorBox.h"
@@ -231,8 +232,7 @@ void setupUsb::loadScreenSaverFiles()
             hideWait();
         } else {
             hideWait();
-            if (err)
-                err->on(tr("Custom Splash Load Failed"), QColor(Qt::red), QColor(Qt::yellow));
+            tellError(tr("Custom Splash Load Failed"));
         }
     }
     loadColors();

@@ -4,6 +4,7 @@
 #include "update/setupUsb.h"
 
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/misc.h"
 #include "widgets/paintKit.h"
 #include "widgets/themeColors.h"
@@ -131,10 +132,7 @@ void setupUsb::paintDiagram(QPainter& p)
 
 void setupUsb::paintPanel(QPainter& p)
 {
-    p.setPen(plainPen(Qt::black, 1));
-    p.setBrush(QColor(Qt::yellow));
-    p.drawRoundedRect(panelRect, 12, 12);
-    p.setBrush(Qt::NoBrush);
+    paintPanelBox(p, panelRect, 12);
     paintKit::setFont(p, 20);
     const int s = stateNow >= 0 && stateNow <= restarting ? stateNow : waiting;
     p.drawText(panelTextRect, Qt::AlignCenter, trText(panelTexts[s]));
@@ -152,17 +150,17 @@ void setupUsb::drawArrow(QPainter* p, int x, int y)
 
 void setupUsb::drawStick(QPainter* p, int x, int y)
 {
-    p->setPen(plainPen(Qt::black, 1));
+    p->setPen(plainPen(fixedColors::ink(), 1));
     p->setBrush(QColor(Qt::gray));
     p->drawRect(QRect(QPoint(x, y - 6), QPoint(x + 10, y + 6)));
     p->setBrush(stickBody);
     p->drawRect(QRect(QPoint(x + 11, y - 10), QPoint(x + 42, y + 9)));
-    p->setBrush(QColor(Qt::black));
+    p->setBrush(fixedColors::ink());
 }
 
 void setupUsb::drawZk47(QPainter* p, int x, int y)
 {
-    p->setBrush(QColor(Qt::black));
+    p->setBrush(fixedColors::ink());
     p->drawRect(QRect(QPoint(x, y - 14), QPoint(x + 88, y + 13)));
     p->setBrush(QColor(Qt::blue));
     p->drawRect(QRect(QPoint(x + 14, y - 10), QPoint(x + 44, y + 9)));

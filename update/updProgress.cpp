@@ -2,6 +2,7 @@
 
 #include "core/screenManager.h"
 #include "core/zk.h"
+#include "setup/fixedColors.h"
 #include "widgets/controlSet.h"
 #include "widgets/misc.h"
 #include "widgets/paintKit.h"
@@ -77,7 +78,7 @@ void updProgress::paintEvent(QPaintEvent* e)
         }
         if (finished) {
             p.setBrush(Qt::NoBrush);
-            p.setPen(plainPen(Qt::black, 1));
+            p.setPen(plainPen(fixedColors::ink(), 1));
             paintKit::setFont(p, 18);
             okButton.draw(&p);
         }
