@@ -149,13 +149,13 @@ TEST_F(Hubs, StartupListAndItsCorrection)
         SharedConfig* engineBlock = cf;
         cf = own.get();
         set(cf->startupFmt, c.startup);
-        const int before = rig.count("q", "_STARTUPFMT Last Format");
+        const int before = count("q", "_STARTUPFMT Last Format");
         {
             setupAudio s;
             EXPECT_EQ(s.controls.combo(setupAudio::idStartup).current, c.row);
-            EXPECT_EQ(rig.count("q", "_STARTUPFMT Last Format"), before + (c.corrected ? 1 : 0));
+            EXPECT_EQ(count("q", "_STARTUPFMT Last Format"), before + (c.corrected ? 1 : 0));
             s.changed();
-            EXPECT_EQ(rig.count("q", "_STARTUPFMT Last Format"), before + (c.corrected ? 2 : 0));
+            EXPECT_EQ(count("q", "_STARTUPFMT Last Format"), before + (c.corrected ? 2 : 0));
         }
         EXPECT_EQ(fieldText(cf->startupFmt), c.startup) << "the screen wrote the block";
         cf = engineBlock;
@@ -443,11 +443,7 @@ TEST_F(Hubs, TheKnobScrollsOnlyAnOpenList)
 
     zkCombo& profiles = p.controls.combo(setupProfile::idProfile);
     EXPECT_EQ(profiles.rows, 6u);
-    turn(p, 2);
-    EXPECT_EQ(profiles.top, 0u);
-    pressControl(p, p.controls, setupProfile::idProfile);
-    turn(p, 2);
-    EXPECT_EQ(profiles.top, 2u);
+    expectKnobScrollsOpenListOnly(p, p.controls, setupProfile::idProfile, 2);
     EXPECT_EQ(profiles.current, 2u);
 }
 

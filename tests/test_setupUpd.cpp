@@ -5,6 +5,7 @@
 // screen saver on every path, and the password kept out of sight.
 #include "ftpServer.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "screenFixture.h"
 #include "scratchDir.h"
 #include "updateKit.h"
@@ -76,7 +77,7 @@ struct Upd : screenFixture {
         ASSERT_TRUE(key->exportKeyring(keys.at("trusted.gpg")));
         updProgress::enableNav = recordNav;
         setupUpd::sleepMs = fastSleep;
-        setupUpd::nowMs = screenRig::fakeClock;
+        setupUpd::nowMs = fakeClock;
         navCalls.clear();
         sleeps.clear();
         err = new errorBox;
@@ -309,9 +310,9 @@ TEST_F(Upd, RebootComesFiveSecondsAfterTheInstallerEnds)
     show(s);
     choose(s, 1);
     start(s);
-    const auto reboot = rig.eng->waitMessage("REBOOT", 20000, "tcp");
+    const auto reboot = standin->waitMessage("REBOOT", 20000, "tcp");
     ASSERT_TRUE(reboot);
-    const auto psswen = rig.eng->waitMessage("PSSWEN 0", 1000, "tcp");
+    const auto psswen = standin->waitMessage("PSSWEN 0", 1000, "tcp");
     ASSERT_TRUE(psswen);
     EXPECT_GE(reboot->ms - updateKit::installerEndMs(), 5000);
     EXPECT_LE(psswen->ms, updateKit::installerEndMs());
@@ -380,9 +381,9 @@ TEST_F(Upd, ErrLineWaitsForTheEndBeforeOk)
     // Ok closes the panel and gives the bar back.
     QPointer<updProgress> panel = s.progress;
     navCalls.clear();
-    screenRig::tap(panel, QPoint(20, 280));
+    pointerEvents::tap(panel, QPoint(20, 280));
     EXPECT_TRUE(panel) << "beside Ok nothing happens";
-    screenRig::tap(panel, panel->okButton.rect.center());
+    pointerEvents::tap(panel, panel->okButton.rect.center());
     EXPECT_TRUE(waitFor([&] { return panel.isNull(); }));
     EXPECT_FALSE(s.progress);
     EXPECT_EQ(navCalls, (std::vector<int>{1}));
@@ -541,17 +542,17 @@ TEST_F(Upd, ProgressPanelPictures)
     setupUpd s;
     updProgress panel(&s);
     gallery::grab(&panel, "updProgress_new");
-    screenRig::tap(&panel, panel.okButton.rect.center());
+    pointerEvents::tap(&panel, panel.okButton.rect.center());
     EXPECT_TRUE(panel.isVisible()) << "no Ok before the end";
     panel.title = "Downloading ciZK47v10503_rel.upd";
     for (int p : {0, 50, 100}) {
         panel.percent = p;
         panel.setDetail(QString("%1 MB of 64 MB").arg(p * 64 / 100), Qt::black);
         const QImage img = gallery::grab(&panel, QString("updProgress_bar%1").arg(p));
-        EXPECT_EQ(screenRig::pixelsOf(img, QRect(52, 105, 496, 10), Qt::green, 10) > 0, p > 0) << p;
+        EXPECT_EQ(pixelCount::pixelsOf(img, QRect(52, 105, 496, 10), Qt::green, 10) > 0, p > 0) << p;
         if (p == 50) {
-            EXPECT_GT(screenRig::pixelsOf(img, QRect(60, 105, 230, 10), Qt::green, 10), 0);
-            EXPECT_EQ(screenRig::pixelsOf(img, QRect(305, 105, 230, 10), Qt::green, 10), 0);
+            EXPECT_GT(pixelCount::pixelsOf(img, QRect(60, 105, 230, 10), Qt::green, 10), 0);
+            EXPECT_EQ(pixelCount::pixelsOf(img, QRect(305, 105, 230, 10), Qt::green, 10), 0);
         }
     }
 }
