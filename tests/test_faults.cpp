@@ -82,8 +82,8 @@ struct Faults : screenFixture {
         std::string linkText = "MONITORLEVEL " + std::to_string(noticeSeq);
         EXPECT_EQ(net->send(linkText), zkNet::frameSize);
         EXPECT_TRUE(standin->waitMessage(linkText, waitMs, "tcp"));
-        std::vector<std::string> got = got("q");
-        std::vector<std::string> tail(got.end() - long(std::min(got.size(), sent.size())), got.end());
+        const texts arrived = queue();
+        texts tail(arrived.end() - long(std::min(arrived.size(), sent.size())), arrived.end());
         EXPECT_EQ(tail, sent);
     }
 };
@@ -154,8 +154,7 @@ TEST_F(Faults, QueueFullThenDrainedLosesAndReordersNothing)
     EXPECT_GT(ipc->waiting(), 0u);
     standin->control("drain 1");
     ASSERT_TRUE(standin->waitMessage(sent.back(), waitMs, "q"));
-    std::vector<std::string> got = got("q");
-    EXPECT_EQ(got, sent);
+    EXPECT_EQ(queue(), sent);
     panelWorks();
 }
 

@@ -28,6 +28,11 @@ struct Hubs : screenFixture {
     {
         QObject::connect(&s, &zkInput::cs, [this](int id) { asked.push_back(id); });
     }
+    void showAll(std::initializer_list<QWidget*> screens)
+    {
+        for (QWidget* w : screens)
+            show(*w);
+    }
     // Clears every EQ and crossover setting of the block.
     void noEq()
     {
@@ -100,9 +105,7 @@ TEST_F(Hubs, AudioLaterDuplicateIsCurrentProfileAndEqFirst)
     setupAudio a;
     setupProfile p;
     setupEqSet e;
-    show(a);
-    show(p);
-    show(e);
+    showAll({&a, &p, &e});
     picture(p);   // the paint selects by name: the first equal entry
     picture(e);
     EXPECT_EQ(a.controls.combo(setupAudio::idFormat).current, 2u);
@@ -211,9 +214,7 @@ TEST_F(Hubs, TheEmptyItemSendsNothing)
     setupAudio a;
     setupProfile p;
     setupEqSet e;
-    show(a);
-    show(p);
-    show(e);
+    showAll({&a, &p, &e});
     const size_t before = queue().size();
     // Make the named entry current, then choose the empty item again.
     a.controls.combo(setupAudio::idFormat).setCurrent(0);
@@ -454,9 +455,7 @@ TEST_F(Hubs, Pictures)
     setupAudio a;
     setupProfile p;
     setupEqSet e;
-    show(a);
-    show(p);
-    show(e);
+    showAll({&a, &p, &e});
     gallery::save(picture(a), "setupAudio_closed");
     gallery::save(picture(p), "setupProfile_closed");
     gallery::save(picture(e), "setupEqSet_closed");
