@@ -9,6 +9,7 @@
 #include "core/zkNet.h"
 #include "core/noticeCatalogue.h"
 #include "screens/monitorCon.h"
+#include "widgets/controlSet.h"
 #include "widgets/formatSelector.h"
 #include "widgets/lwButton.h"
 #include "widgets/paintKit.h"
@@ -28,6 +29,9 @@
 #include <cstdlib>
 #include <cstring>
 
+using paintKit::colour;
+using paintKit::role;
+
 namespace {
 
 void sleepReal(int ms)
@@ -35,17 +39,73 @@ void sleepReal(int ms)
     usleep(useconds_t(ms) * 1000);
 }
 
-// The right-hand buttons: caption, centre and size.
-struct buttonPlace {
+// What a press can land on, in the order a press is tested.
+enum placeId { idDemo, idMute, idMonitor, idMenu, idAutomation, idFader, idFormat };
+
+struct place {
+    int id;             // idFormat + i for format button i
+    QRect rect;
     const char* caption;
-    int cx, cy, w, h;
 };
-const buttonPlace rightButtons[4] = {
-    {"Mute", 730, 170, 120, 50},
-    {"Monitor", 730, 240, 120, 50},
-    {"Automation", 730, 300, 120, 50},
-    {"Menu", 730, 360, 120, 50},
+
+const place places[] = {
+    {idDemo, QRect(0, 0, 70, 70), nullptr},
+    {idMute, centred(730, 170, 120, 50), "Mute"},
+    {idMonitor, centred(730, 240, 120, 50), "Monitor"},
+    {idMenu, centred(730, 360, 120, 50), "Menu"},
+    {idAutomation, centred(730, 300, 120, 50), "Automation"},
+    {idFader, QRect(660, 0, 140, 140), nullptr},
+    {idFormat + 0, centred(50, 450, 95, 50), nullptr},
+    {idFormat + 1, centred(150, 450, 95, 50), nullptr},
+    {idFormat + 2, centred(250, 450, 95, 50), nullptr},
+    {idFormat + 3, centred(350, 450, 95, 50), nullptr},
+    {idFormat + 4, centred(450, 450, 95, 50), nullptr},
+    {idFormat + 5, centred(550, 450, 95, 50), nullptr},
+    {idFormat + 6, centred(650, 450, 95, 50), nullptr},
+    {idFormat + 7, centred(750, 450, 95, 50), nullptr},
 };
+
+const place& placeOf(int id)
+{
+    for (const place& p : places)
+        if (p.id == id)
+            return p;
+    return places[0];
+}
+
+// The place a press at pos lands on, -1 for none.
+int placeAt(const QPoint& pos)
+{
+    for (const place& p : places)
+        if (p.rect.contains(pos))
+            return p.id;
+    return -1;
+}
+
+// The button of a place, with its caption.
+std::unique_ptr<lwButton> buttonOf(int id)
+{
+    const QRect r = placeOf(id).rect;
+    auto b = std::make_unique<lwButton>(r.center().x() + 1, r.center().y() + 1, r.width(), r.height());
+    b->rect = r;
+    b->setText(placeOf(id).caption);
+    return b;
+}
+
+// The status grid: 7 cells a row, the first row 17 high, the others 33.
+constexpr int cellColumns = 7;
+constexpr QRect cellRect(int k)
+{
+    return QRect(90 * (k % cellColumns) + 20, 15 * (k / cellColumns) + 4, 90, k < cellColumns ? 17 : 33);
+}
+
+// Fixed boxes of the painting.
+constexpr QRect stripRect(QPoint(0, 420), QPoint(799, 479));
+constexpr QRect columnRect(QPoint(660, 140), QPoint(1459, 559));
+constexpr QRect devMachineRect(QPoint(665, 200), QPoint(794, 229));
+constexpr QRect statusArea(QPoint(0, 0), QPoint(659, 54));
+constexpr QRectF alertBadge(480, 390, 155, 25);
+constexpr QRectF tempAlertBox(100, 100, 480, 220);
 
 constexpr int holdMs = 1000;        // format button held: save the fader for the format
 constexpr int firstVuMs = 500;
@@ -84,7 +144,9 @@ mainScreenBase::look mainScreenBase::lookFrom(const GuiColors& c, int radius, bo
     };
 }
 
-mainScreenBase::mainScreenBase(const look& l, QWidget* parent) : zkInput(parent), lk(l)
+mainScreenBase::mainScreenBase(const look& l, QWidget* parent)
+    : zkInput(parent), faderArea(placeOf(idFader).rect), lk(l)
+
 {
     // Shown: follow the engine and take the knob, but no repaint of its own
     // (the show paints); the meter handshake starts in onShown().
@@ -98,35 +160,26 @@ mainScreenBase::mainScreenBase(const look& l, QWidget* parent) : zkInput(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(800, 480);
 
-    lwButton** right[4] = {&muteButton, &monitorButton, &autButton, &menuButton};
-    for (int i = 0; i < 4; ++i) {
-        const buttonPlace& b = rightButtons[i];
-        *right[i] = new lwButton(b.cx, b.cy, b.w, b.h);
-        (*right[i])->setText(b.caption);
+    muteButton = buttonOf(idMute);
+    monitorButton = buttonOf(idMonitor);
+    autButton = buttonOf(idAutomation);
+    menuButton = buttonOf(idMenu);
+    for (int i = 0; i < 8; ++i) {
+        fmtButton[i] = buttonOf(idFormat + i);
+        fmtButton[i]->fitMargin = 3;
     }
-    for (int i = 0; i < 8; ++i)
-        fmtButton[i] = new lwButton(100 * i + 50, 450, 95, 50);
-    for (lwButton* b : fmtButton) {
+    for (lwButton* b : buttons()) {
         b->radius = lk.radius;
-        b->fitMargin = 3;
-    }
-    for (lwButton** b : right)
-        (*b)->radius = lk.radius;
-    for (lwButton* b : {muteButton, monitorButton, autButton, menuButton, fmtButton[0],
-                        fmtButton[1], fmtButton[2], fmtButton[3], fmtButton[4], fmtButton[5],
-                        fmtButton[6], fmtButton[7]}) {
         b->setColor(lk.buttonTop, lk.buttonBottom);
         if (lk.buttonText.isValid())
             b->setTextColor(lk.buttonText);
     }
 
     monitorPopup = new monitorCon(this);
-    meters = new vuBars(QPoint(0, 60));
+    meters = std::make_unique<vuBars>(QPoint(0, 60));
 
-    for (int k = 0; k < 21; ++k) {
-        int r = k / 7, c = k % 7;
-        cellRects[k] = QRect(90 * c + 20, 15 * r + 4, 90, r == 0 ? 17 : 33);
-    }
+    for (int k = 0; k < 21; ++k)
+        cellRects[k] = cellRect(k);
 
     waitForEngine();
     lastFader = -1;
@@ -137,15 +190,14 @@ mainScreenBase::mainScreenBase(const look& l, QWidget* parent) : zkInput(parent)
     loadLogo();
 }
 
-mainScreenBase::~mainScreenBase()
+mainScreenBase::~mainScreenBase() = default;
+
+std::vector<lwButton*> mainScreenBase::buttons() const
 {
-    for (lwButton* b : fmtButton)
-        delete b;
-    delete muteButton;
-    delete monitorButton;
-    delete autButton;
-    delete menuButton;
-    delete meters;
+    std::vector<lwButton*> all = {muteButton.get(), monitorButton.get(), autButton.get(), menuButton.get()};
+    for (const auto& b : fmtButton)
+        all.push_back(b.get());
+    return all;
 }
 
 void mainScreenBase::waitForEngine()
@@ -166,12 +218,12 @@ void mainScreenBase::loadLogo()
     if (pic.isNull())
         return;
     QImage faded(pic.size(), QImage::Format_ARGB32_Premultiplied);
-    faded.fill(Qt::transparent);
+    faded.fill(colour(role::clear));
     QPainter p(&faded);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, pic);
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.fillRect(faded.rect(), QColor(0, 0, 0, 50));
+    p.fillRect(faded.rect(), colour(role::logoFade));
     p.end();
     logo = QPixmap::fromImage(faded);
 }
@@ -276,28 +328,22 @@ void mainScreenBase::mousePressEvent(QMouseEvent* e)
         return;
     puts("press");
     e->accept();
-    const bool popup = cf->enableFmtPopup != 0;
-    if (demoRect.contains(pos)) {
-        demoTap();
-    } else if (muteButton->rect.contains(pos)) {
-        doMute();
-    } else if (monitorButton->rect.contains(pos)) {
-        monitorPopup->enable();
-    } else if (menuButton->rect.contains(pos)) {
-        emit cs(2);
-    } else if (autButton->rect.contains(pos)) {
-        emit cs(1);
-    } else if (faderArea.contains(pos)) {
-        faderTap();
-    } else {
-        for (int i = 0; i < (popup ? 7 : 8); ++i) {
-            if (fmtButton[i]->rect.contains(pos)) {
-                formatTap(i);
-                return;
-            }
-        }
-        if (popup && fmtButton[7]->rect.contains(pos))
+    const int id = placeAt(pos);
+    switch (id) {
+    case idDemo: demoTap(); break;
+    case idMute: doMute(); break;
+    case idMonitor: monitorPopup->enable(); break;
+    case idMenu: emit cs(2); break;
+    case idAutomation: emit cs(1); break;
+    case idFader: faderTap(); break;
+    default:
+        if (id < idFormat)
+            break;
+        // With the pop-up on, the last button opens the format selector.
+        if (cf->enableFmtPopup && id == idFormat + 7)
             new formatSelector(window());   // shows itself, deletes itself
+        else
+            formatTap(id - idFormat);
     }
 }
 
@@ -394,7 +440,7 @@ void mainScreenBase::paintEvent(QPaintEvent* e)
         tempAlert(&p);
         if (cf->invalidConfig) {
             paintKit::setFont(p, 24);
-            p.setPen(QColor("orange"));
+            p.setPen(colour(role::notice));
             p.drawText(50, 180, trText("Invalid System Configuration, Audio Disabled"));
         }
     } else {
@@ -423,12 +469,12 @@ void mainScreenBase::paintStatic(QPainter& p)
     strip.setColorAt(0, lk.stripTop);
     strip.setColorAt(1, lk.stripBottom);
     p.setBrush(strip);
-    p.drawRect(QRect(QPoint(0, 420), QPoint(799, 479)));
+    p.drawRect(stripRect);
     QLinearGradient column(660, 140, 800, 400);
     column.setColorAt(0, lk.rightTop);
     column.setColorAt(1, lk.rightBottom);
     p.setBrush(column);
-    p.drawRect(QRect(QPoint(660, 140), QPoint(1459, 559)));
+    p.drawRect(columnRect);
     p.setBrush(lk.faderBackground);
     p.drawRect(faderArea);
 
@@ -436,10 +482,10 @@ void mainScreenBase::paintStatic(QPainter& p)
     paintRightButtons(p);
     if (cf->devMachine) {
         paintKit::setFont(p, 18, true);
-        p.setPen(Qt::yellow);
-        p.setBrush(Qt::red);
-        p.drawRect(QRect(QPoint(665, 200), QPoint(794, 229)));
-        p.drawText(668, 220, "DevMachine");
+        p.setPen(colour(role::highlight));
+        p.setBrush(colour(role::alarm));
+        p.drawRect(devMachineRect);
+        p.drawText(devMachineRect.left() + 3, devMachineRect.bottom() - 9, "DevMachine");
     }
     paintStatusGrid(p);
     drawFaderArea(&p);
@@ -450,7 +496,7 @@ void mainScreenBase::paintStatic(QPainter& p)
 void mainScreenBase::paintFormatButtons(QPainter& p)
 {
     paintKit::setFont(p, 17);
-    p.setPen(Qt::black);
+    p.setPen(colour(role::caption));
     const int n = cf->enableFmtPopup ? 7 : 8;
     const std::string current = fieldText(cf->format);
     pthread_mutex_lock(&st.namesLock);
@@ -476,19 +522,19 @@ void mainScreenBase::paintRightButtons(QPainter& p)
     paintKit::setFont(p, 18);
     if (cf->monitorMute) {
         monitorButton->setColor(lk.muteOnTop, lk.muteOnBottom);
-        p.setPen(Qt::yellow);
+        p.setPen(colour(role::highlight));
     } else {
         monitorButton->setColor(lk.buttonTop, lk.buttonBottom);
-        p.setPen(Qt::black);
+        p.setPen(colour(role::caption));
     }
     monitorButton->draw(&p);
-    p.setPen(Qt::black);
+    p.setPen(colour(role::caption));
     autButton->draw(&p);
     menuButton->draw(&p);
     if (cf->muted) {
         muteButton->setColor(lk.muteOnTop, lk.muteOnBottom);
         muteButton->setText("Muted");
-        p.setPen(Qt::yellow);
+        p.setPen(colour(role::highlight));
     } else {
         muteButton->setColor(lk.buttonTop, lk.buttonBottom);
         muteButton->setText("Mute");
@@ -510,9 +556,9 @@ void mainScreenBase::cellText(QPainter& p, int cell, const QString& text, int fl
 
 void mainScreenBase::paintStatusGrid(QPainter& p)
 {
-    p.setPen(Qt::black);
+    p.setPen(colour(role::caption));
     p.setBrush(lk.statusArea);
-    p.drawRect(QRect(QPoint(0, 0), QPoint(659, 54)));
+    p.drawRect(statusArea);
     if (cf->modelCode == 22)
         p.drawPixmap(380, 10, logo);
 
@@ -538,9 +584,9 @@ void mainScreenBase::paintStatusGrid(QPainter& p)
     paintRoomCorrection(p);
 
     if (cf->faderModeFmt) {
-        p.setPen(Qt::gray);
+        p.setPen(colour(role::dim));
         cellText(p, 5, "Fmt Fdr");
-        p.setPen(Qt::yellow);
+        p.setPen(colour(role::highlight));
         cellText(p, 12, QString::asprintf("%3.1f", double(cf->fmtFaderOffset) / 10));
     }
     // The trim takes the pen that the items before it left.
@@ -557,36 +603,32 @@ void mainScreenBase::paintInputStatus(QPainter& p)
         if (s == 5)
             cellText(p, 6, QString::asprintf("Projector%d", cf->proj + 1));
         if ((cf->micPower && s >= 2 && s <= 4) || cf->rtaMicPower) {
-            p.setPen(Qt::red);
+            p.setPen(colour(role::alarm));
             cellText(p, 6, "MICPWR");
         }
         return;
     }
-    const char* text;
-    Qt::GlobalColor colour;
-    if (!cf->digLock) {
-        text = "Dig NoLock";
-        colour = Qt::red;
-    } else if (s == 14 && !cf->hdmiAudioPresent) {
-        text = "No Audio";
-        colour = Qt::yellow;
-    } else {
-        text = "Dig Lock";
-        colour = Qt::green;
-    }
+    struct inputState {
+        const char* text;
+        role shade;
+    };
+    const inputState state = !cf->digLock                         ? inputState{"Dig NoLock", role::alarm}
+                             : s == 14 && !cf->hdmiAudioPresent ? inputState{"No Audio", role::highlight}
+                                                                : inputState{"Dig Lock", role::good};
     if (lk.themedStatus) {
         p.setPen(lk.valueText);
-        cellText(p, 6, text, Qt::AlignRight);
+        cellText(p, 6, state.text, Qt::AlignRight);
     } else {
-        p.setPen(colour);
-        cellText(p, 6, text);
+        p.setPen(colour(state.shade));
+        cellText(p, 6, state.text);
     }
+
 }
 
 void mainScreenBase::paintRoomCorrection(QPainter& p)
 {
     if (cf->directModeActive) {
-        p.setPen(Qt::red);
+        p.setPen(colour(role::alarm));
         cellText(p, 11, "Direct\nMode");
         return;
     }
@@ -596,7 +638,7 @@ void mainScreenBase::paintRoomCorrection(QPainter& p)
     if (lk.themedStatus)
         p.setPen(lk.valueText);
     else
-        p.setPen(on ? Qt::green : Qt::yellow);
+        p.setPen(on ? colour(role::good) : colour(role::highlight));
     const std::string coef = fieldText(cf->diracCoef);
     QString text = "Off";
     if (on)
@@ -608,14 +650,14 @@ void mainScreenBase::paintRoomCorrection(QPainter& p)
 void mainScreenBase::paintFooter(QPainter& p)
 {
     paintKit::setFont(p, 20);
-    p.setPen(QColor("dodgerblue"));
+    p.setPen(colour(role::screenName));
     p.drawText(50, 410, QString::fromLatin1(fieldText(cf->screenName).c_str()));
     if (cf->systemOk == 0) {
         paintKit::setFont(p, 12);
-        p.setPen(QPen(Qt::yellow, 0));
-        p.setBrush(Qt::red);
-        p.drawRoundedRect(QRectF(480, 390, 155, 25), 12, 12);
-        p.drawText(490, 408, "Alert! Check Info Page");
+        p.setPen(QPen(colour(role::highlight), 0));
+        p.setBrush(colour(role::alarm));
+        p.drawRoundedRect(alertBadge, 12, 12);
+        p.drawText(490, 408, trText("Alert! Check Info Page"));
     }
     drawBuildLabel(&p);
     if (cf->debugOverlay)
@@ -623,7 +665,7 @@ void mainScreenBase::paintFooter(QPainter& p)
             p.drawText(70 * i + 65, 410, QString::asprintf("%3.1f", double(cf->diagFloats[i])));
     if (cf->hdmiOutBlocked) {
         paintKit::setFont(p, 12);
-        p.setPen(QPen(Qt::red, 0));
+        p.setPen(QPen(colour(role::alarm), 0));
         p.drawText(490, 408, trText("HDMI Output Blocked (HDCP)"));
     }
     drawLastItems(&p);
@@ -637,9 +679,9 @@ void mainScreenBase::tempAlert(QPainter* p)
     blinkCount = (k + 1) % 20;
     if (k <= 10)
         return;
-    p->setBrush(Qt::red);
-    p->drawRoundedRect(QRectF(100, 100, 480, 220), 40, 40);
-    p->setPen(Qt::yellow);
+    p->setBrush(colour(role::alarm));
+    p->drawRoundedRect(tempAlertBox, 40, 40);
+    p->setPen(colour(role::highlight));
     QFont f = p->font();
     f.setPixelSize(55);
     p->setFont(f);

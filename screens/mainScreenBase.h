@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QRect>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class lwButton;
 class monitorCon;
@@ -54,24 +56,24 @@ public:
     // Sleep used by the start-up wait and the meter handshake; tests replace it.
     static void (*sleepMs)(int ms);
 
-    lwButton* fmtButton[8] = {};
-    lwButton* muteButton = nullptr;
-    lwButton* monitorButton = nullptr;
-    lwButton* autButton = nullptr;
-    lwButton* menuButton = nullptr;
-    const QRect faderArea{660, 0, 140, 140};
+    // The buttons, placed from the screen's table.
+    std::unique_ptr<lwButton> fmtButton[8];
+    std::unique_ptr<lwButton> muteButton;
+    std::unique_ptr<lwButton> monitorButton;
+    std::unique_ptr<lwButton> autButton;
+    std::unique_ptr<lwButton> menuButton;
+    const QRect faderArea;                  // the fader, from the table
     monitorCon* monitorPopup = nullptr;     // a child of the screen
     int fmtHoldTimer = 0;
-    vuBars* meters = nullptr;
+    std::unique_ptr<vuBars> meters;
     QRect cellRects[21];
-    QRect inputInfoRect{QPoint(470, 34), QPoint(649, 50)};
+    const QRect inputInfoRect{QPoint(470, 34), QPoint(649, 50)};
     int vuTimer = 0;
     int vuPhase = 0;
     int vuInterval = 0;             // interval of the running meter timer, ms
     int64_t lastFaderTap = 0;
     int64_t lastDemoTap = 0;
     int demoTaps = 0;
-    QRect demoRect{0, 0, 70, 70};
     int lastFader = -1;
     int lastSystemOk = 0;
     int blinkCount = 0;             // blink phase, 0..19
@@ -110,6 +112,7 @@ protected:
     look lk;
 
 private:
+    std::vector<lwButton*> buttons() const;
     void waitForEngine();
     void loadLogo();
     void readMeters();

@@ -13,29 +13,33 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace {
+
+using paintKit::colour;
+using paintKit::role;
+
+const controlDef buttons[] = {
+    {monitorCon::idPlus, ctl::button, centred(580, 190, 80, 50), "+"},
+    {monitorCon::idMinus, ctl::button, centred(580, 280, 80, 50), "-"},
+    {monitorCon::idClose, ctl::button, centred(430, 350, 80, 50), "Close"},
+    {monitorCon::idMix, ctl::button, centred(525, 350, 80, 50), "Mix"},
+    {monitorCon::idMute, ctl::button, centred(620, 350, 80, 50), "Mute"},
+};
+
+const QRect panel(380, 100, 300, 300);
+const QPoint titleAt(420, 130);
+const QLine titleRule(410, 150, 600, 150);
+
+} // namespace
+
 monitorCon::monitorCon(QWidget* parent) : popupPanel(parent)
 {
-    plusBut = new lwButton(580, 190, 80, 50);
-    minusBut = new lwButton(580, 280, 80, 50);
-    closeBut = new lwButton(430, 350, 80, 50);
-    mixBut = new lwButton(525, 350, 80, 50);
-    muteBut = new lwButton(620, 350, 80, 50);
-    const char* captions[5] = {"+", "-", "Close", "Mix", "Mute"};
-    lwButton* all[5] = {plusBut, minusBut, closeBut, mixBut, muteBut};
-    for (int i = 0; i < 5; ++i) {
-        all[i]->setText(captions[i]);
-        all[i]->radius = 6;
-    }
-    paintKit::style(*muteBut, paintKit::look::standard);
+    controls.add(buttons);
     if (net)
         net->send("MONITORLEVEL");
 }
 
-monitorCon::~monitorCon()
-{
-    for (lwButton* b : {plusBut, minusBut, closeBut, muteBut, mixBut})
-        delete b;
-}
+monitorCon::~monitorCon() = default;
 
 void monitorCon::disable()
 {
@@ -92,28 +96,32 @@ void monitorCon::mousePressEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     e->accept();
     kickTimer();
-    if (plusBut->rect.contains(pos) || minusBut->rect.contains(pos)) {
-        repeatUp = plusBut->rect.contains(pos) ? 1 : 0;
+    const int id = controls.press(pos).id;
+    switch (id) {
+    case idPlus:
+    case idMinus:
+        repeatUp = id == idPlus ? 1 : 0;
         if (repeatUp)
             inc(1);
         else
             dec(1);
         if (!repeatTimer)
             startRepeat(repeatFirstMs);
-        return;
-    }
-    if (closeBut->rect.contains(pos)) {
+        break;
+    case idClose:
         disable();
-        return;
-    }
-    if (muteBut->rect.contains(pos)) {
+        break;
+    case idMute:
         notices::commit(notices::monitorMute, cf->monitorMute == 0 ? 1 : 0);
-        refresh(muteBut->rect);
-    }
-    if (mixBut->rect.contains(pos)) {
+        refresh(controls.rect(idMute));
+        break;
+    case idMix:
         if (!mixPopup)
             mixPopup = new monitorMix(parentWidget());
         mixPopup->enable();
+        break;
+    default:
+        break;
     }
 }
 
@@ -126,26 +134,30 @@ void monitorCon::mouseReleaseEvent(QMouseEvent* e)
 void monitorCon::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    drawPanel(&p, QRect(380, 100, 300, 300));
+    drawPanel(&p, panel);
     paintKit::setFont(p, 60);
-    p.setPen(Qt::black);
+    p.setPen(colour(role::caption));
     p.drawText(levelRect, Qt::AlignCenter,
                QString::asprintf("%2.1f", double(cf->monitorLevel) / 10.0));
     if (e->rect() != levelRect) {
         paintKit::setFont(p, 18);
-        p.drawText(420, 130, tr("Monitor Volume"));
-        p.setPen(QPen(QColor(0, 0, 255), 2));
-        p.drawLine(410, 150, 600, 150);
-        p.setPen(QPen(Qt::black, 1));
+        p.drawText(titleAt, tr("Monitor Volume"));
+        p.setPen(QPen(colour(role::marker), 2));
+        p.drawLine(titleRule);
+        p.setPen(QPen(colour(role::caption), 1));
+        for (int id : {idPlus, idMinus, idClose, idMix})
+            controls.paint(p, id);
         if (cf->monitorMute) {
-            paintKit::style(*muteBut, paintKit::look::mute);
-            muteBut->setTextColor(QColor(255, 255, 0));
-            muteBut->draw(&p);
+            // A mute that is on has a look of its own.
+            lwButton& mute = controls.button(idMute);
+            paintKit::style(mute, paintKit::look::mute);
+            mute.text = controls.text(idMute);
+            mute.setTextColor(colour(role::highlight));
+            mute.draw(&p);
+            mute.hasTextColor = false;
         } else {
-            drawGreyButton(&p, muteBut);
+            controls.paint(p, idMute);
         }
-        for (lwButton* b : {plusBut, minusBut, closeBut, mixBut})
-            drawGreyButton(&p, b);
         if (cf->monTrackFader) {
             paintKit::setFont(p, 15);
             p.drawText(trackRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "screens/popupPanel.h"
+#include "widgets/controlSet.h"
 
 #include <QRect>
 
-class lwButton;
 class monitorMix;
 
 class monitorCon : public popupPanel {
@@ -14,6 +14,7 @@ class monitorCon : public popupPanel {
 public:
     static constexpr int repeatFirstMs = 1000;
     static constexpr int repeatNextMs = 200;
+    enum { idPlus, idMinus, idClose, idMix, idMute };
 
     // A child of the screen that opens it; sends "MONITORLEVEL" on the link.
     explicit monitorCon(QWidget* parent);
@@ -26,11 +27,7 @@ public:
     int repeatTimer = 0;
     int repeatUp = 0;
     int repeatInterval = 0;         // interval of the running repeat timer, ms
-    lwButton* plusBut;
-    lwButton* minusBut;
-    lwButton* closeBut;
-    lwButton* muteBut;
-    lwButton* mixBut;
+    controlSet controls{this, "monitorCon"};
     monitorMix* mixPopup = nullptr;
     const QRect levelRect{400, 200, 130, 100};
     const QRect trackRect{390, 160, 120, 80};
@@ -46,3 +43,4 @@ private:
     void startRepeat(int ms);
     void stopRepeat();
 };
+

@@ -2,10 +2,9 @@
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
-#include "widgets/lwButton.h"
-#include "widgets/textFit.h"
 #include "widgets/misc.h"
 #include "widgets/paintKit.h"
+#include "widgets/textFit.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -13,41 +12,70 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace {
+
+using paintKit::colour;
+using paintKit::role;
+
+// The buttons at the panel's foot, for the 8-channel panel and the taller
+// 16-channel one.
+constexpr controlDef footButton(int id, int cx, int cy, const char* caption)
+{
+    return {id, ctl::button, centred(cx, cy, 80, 50), caption};
+}
+const controlDef shortFoot[] = {
+    footButton(monitorMix::idPlus, 320, 260, "+"),
+    footButton(monitorMix::idMinus, 220, 260, "-"),
+    footButton(monitorMix::idClose, 70, 260, "Close"),
+};
+const controlDef tallFoot[] = {
+    footButton(monitorMix::idPlus, 320, 420, "+"),
+    footButton(monitorMix::idMinus, 220, 420, "-"),
+    footButton(monitorMix::idClose, 70, 420, "Close"),
+};
+
+// The parts of channel 0's cell (centre and size); the cells run four to
+// a row, 140 apart, rows 80 apart.
+struct part {
+    int cx, cy, w, h;
+    QRect at(int i) const { return centred(cx + 140 * (i % 4), cy + 80 * (i / 4), w, h); }
+};
+const part levelPart{70, 125, 40, 40};
+const part enablePart{130, 125, 15, 15};
+const part namePart{100, 95, 80, 20};
+// The in-the-mix box takes presses this far around it.
+constexpr int enableReach = 20;
+
+const QPoint titleAt(60, 55);
+const QLine titleRule(50, 75, 570, 75);
+
+lwButton boxAt(const QRect& r)
+{
+    lwButton b(r.center().x() + 1, r.center().y() + 1, r.width(), r.height());
+    b.rect = r;
+    b.radius = 5;
+    return b;
+}
+
+} // namespace
+
 monitorMix::monitorMix(QWidget* parent) : popupPanel(parent)
 {
     chans = std::clamp(int(cf->numChans), 0, maxChans);
     const bool tall = cf->numChans == 16;
     panelHeight = tall ? 430 : 270;
-    panelRect = new QRect(20, 25, 600, panelHeight);
-    const int b = tall ? 395 : 235;
-    plusBut = new lwButton(320, b + 25, 80, 50);
-    minusBut = new lwButton(220, b + 25, 80, 50);
-    closeBut = new lwButton(70, b + 25, 80, 50);
-    plusBut->setText("+");
-    minusBut->setText("-");
-    closeBut->setText("Close");
-    for (lwButton* x : {plusBut, minusBut, closeBut})
-        x->radius = 6;
+    panelRect = QRect(20, 25, 600, panelHeight);
+    if (tall)
+        controls.add(tallFoot);
+    else
+        controls.add(shortFoot);
     for (int i = 0; i < chans; ++i) {
-        const int col = i % 4, row = i / 4;
-        levelBox[i] = new lwButton(70 + 140 * col, 125 + 80 * row, 40, 40);
-        enableBox[i] = new lwButton(130 + 140 * col, 125 + 80 * row, 15, 15);
-        levelBox[i]->radius = enableBox[i]->radius = 5;
-        levelBox[i]->fitMargin = 2;
-        nameRect[i] = centeredRect(100 + 140 * col, 95 + 80 * row, 80, 20);
+        cells.push_back({boxAt(levelPart.at(i)), boxAt(enablePart.at(i)), namePart.at(i)});
+        cells.back().level.fitMargin = 2;
     }
 }
 
-monitorMix::~monitorMix()
-{
-    for (lwButton* x : {plusBut, minusBut, closeBut})
-        delete x;
-    for (int i = 0; i < chans; ++i) {
-        delete levelBox[i];
-        delete enableBox[i];
-    }
-    delete panelRect;
-}
+monitorMix::~monitorMix() = default;
 
 void monitorMix::sendValues()
 {
@@ -56,7 +84,7 @@ void monitorMix::sendValues()
 
 void monitorMix::changed()
 {
-    refresh(*panelRect);
+    refresh(panelRect);
 }
 
 void monitorMix::stepLevel(int delta)
@@ -68,7 +96,7 @@ void monitorMix::stepLevel(int delta)
     const int64_t v = int64_t(level) + delta;
     level = int32_t(delta > 0 ? std::min<int64_t>(v, 100) : std::max<int64_t>(v, 0));
     sendValues();
-    refresh(levelBox[selected]->rect);
+    refresh(cells[size_t(selected)].level.rect);
 }
 
 void monitorMix::mousePressEvent(QMouseEvent* e)
@@ -76,27 +104,26 @@ void monitorMix::mousePressEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     e->accept();
     kickTimer();
-    if (plusBut->rect.contains(pos)) {
-        stepLevel(5);
-    } else if (minusBut->rect.contains(pos)) {
-        stepLevel(-5);
-    } else if (closeBut->rect.contains(pos)) {
-        disable();
-    } else {
-        for (int i = 0; i < chans; ++i) {
-            if (levelBox[i]->rect.contains(pos)) {
-                selected = i;
-                refresh(levelBox[i]->rect);
-                if (lastSelected >= 0)
-                    refresh(levelBox[lastSelected]->rect);
-                lastSelected = i;
-                return;
-            }
-            if (enableBox[i]->rect.adjusted(-20, -20, 20, 20).contains(pos)) {
-                notices::commit(notices::monChEn, int(uint32_t(cf->monChEn) ^ (1u << i)));
-                refresh(enableBox[i]->rect);
-                return;
-            }
+    switch (controls.press(pos).id) {
+    case idPlus: stepLevel(5); return;
+    case idMinus: stepLevel(-5); return;
+    case idClose: disable(); return;
+    default: break;
+    }
+    for (int i = 0; i < chans; ++i) {
+        const cell& c = cells[size_t(i)];
+        if (c.level.rect.contains(pos)) {
+            selected = i;
+            refresh(c.level.rect);
+            if (lastSelected >= 0)
+                refresh(cells[size_t(lastSelected)].level.rect);
+            lastSelected = i;
+            return;
+        }
+        if (c.enable.rect.adjusted(-enableReach, -enableReach, enableReach, enableReach).contains(pos)) {
+            notices::commit(notices::monChEn, int(uint32_t(cf->monChEn) ^ (1u << i)));
+            refresh(c.enable.rect);
+            return;
         }
     }
 }
@@ -105,33 +132,31 @@ void monitorMix::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     paintKit::setFont(p, 18);
-    drawPanel(&p, *panelRect);
-    p.drawText(60, 55, tr("Monitor Mix"));
-    p.setPen(QPen(QColor(0, 0, 255), 2));
-    p.drawLine(50, 75, 570, 75);
-    p.setPen(QPen(Qt::black, 1));
-    for (lwButton* x : {plusBut, minusBut, closeBut})
-        drawGreyButton(&p, x);
+    drawPanel(&p, panelRect);
+    p.drawText(titleAt, tr("Monitor Mix"));
+    p.setPen(QPen(colour(role::marker), 2));
+    p.drawLine(titleRule);
+    p.setPen(QPen(colour(role::caption), 1));
+    controls.paint(p);
     const QRect exposed = e->rect();
     for (int i = 0; i < chans; ++i) {
-        lwButton* level = levelBox[i];
-        if (level->rect.intersects(exposed)) {
+        cell& c = cells[size_t(i)];
+        if (c.level.rect.intersects(exposed)) {
             if (i == selected)
-                paintKit::style(*level, paintKit::look::standard);
+                paintKit::style(c.level, paintKit::look::standard);
             else
-                level->setColor(Qt::white);
-            level->setTextColor(Qt::black);
-            level->text = QString::asprintf("%3.1f", double(cf->monLevels[i]) / 10);
-            level->draw(&p);
+                c.level.setColor(colour(role::paper));
+            c.level.setTextColor(colour(role::caption));
+            c.level.text = QString::asprintf("%3.1f", double(cf->monLevels[i]) / 10);
+            c.level.draw(&p);
         }
-        if (enableBox[i]->rect.intersects(exposed)) {
-            enableBox[i]->setColor((cf->monChEn >> i) & 1 ? QColor(0, 0, 255) : QColor(Qt::white));
-            enableBox[i]->draw(&p);
-            textFit::drawInBox(&p, nameRect[i], Qt::AlignCenter,
+        if (c.enable.rect.intersects(exposed)) {
+            c.enable.setColor(colour((cf->monChEn >> i) & 1 ? role::marker : role::paper));
+            c.enable.draw(&p);
+            textFit::drawInBox(&p, c.name, Qt::AlignCenter,
                                QString::fromLatin1(fieldText(cf->chanNames[i]).c_str()));
         }
     }
-    p.setPen(QPen(Qt::black, 1));
     p.end();
     QFrame::paintEvent(e);
 }

@@ -3,15 +3,17 @@
 #pragma once
 
 #include "screens/popupPanel.h"
+#include "widgets/controlSet.h"
+#include "widgets/lwButton.h"
 
 #include <QRect>
-
-class lwButton;
+#include <vector>
 
 class monitorMix : public popupPanel {
     Q_OBJECT
 public:
     static constexpr int maxChans = 16;
+    enum { idPlus, idMinus, idClose };
 
     // Laid out for cf.numChans at this moment (bounded to 0..16).
     explicit monitorMix(QWidget* parent);
@@ -19,17 +21,20 @@ public:
 
     void sendValues();
 
-    lwButton* plusBut;
-    lwButton* minusBut;
-    lwButton* closeBut;
-    lwButton* levelBox[maxChans] = {};
-    lwButton* enableBox[maxChans] = {};
-    QRect nameRect[maxChans];
+    // One channel's cell: its level box, its in-the-mix box and its name.
+    struct cell {
+        lwButton level;
+        lwButton enable;
+        QRect name;
+    };
+
+    controlSet controls{this, "monitorMix"};   // "+", "-" and "Close"
+    std::vector<cell> cells;                   // one a channel shown
     int selected = -1;
     int panelHeight;
-    QRect* panelRect;
+    QRect panelRect;
     int lastSelected = -1;
-    int chans;                      // boxes built: the loop bound of touch and paint
+    int chans;                      // cells built: the loop bound of touch and paint
 
 public slots:
     void changed() override;

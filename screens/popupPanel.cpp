@@ -14,7 +14,7 @@ popupPanel::popupPanel(QWidget* parent) : zkInput(parent)
     cycle.connectChanged = true;
     setFixedSize(800, 480);
     QPalette pal = palette();
-    pal.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(0, 0, 0, 0)));
+    pal.setBrush(QPalette::All, QPalette::Window, QBrush(paintKit::colour(paintKit::role::clear)));
     setPalette(pal);
     setAutoFillBackground(true);
     hide();
@@ -52,16 +52,9 @@ void popupPanel::timerEvent(QTimerEvent* e)
     otherTimer(e->timerId());
 }
 
-void popupPanel::drawGreyButton(QPainter* p, lwButton* b)
-{
-    paintKit::style(*b, paintKit::look::standard);
-    b->setTextColor(Qt::black);
-    b->draw(p);
-}
-
 void popupPanel::drawPanel(QPainter* p, const QRect& r)
 {
-    p->setPen(QPen(Qt::black, 1));
+    p->setPen(QPen(paintKit::colour(paintKit::role::caption), 1));
     p->setBrush(paintKit::panelFill());
     p->drawRoundedRect(QRectF(r), 15, 15);
 }

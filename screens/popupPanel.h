@@ -7,7 +7,6 @@
 
 #include "core/zkInput.h"
 
-class lwButton;
 class QPainter;
 
 class popupPanel : public zkInput {
@@ -29,8 +28,6 @@ protected:
     // Timers of the pop-up other than the auto-close timer.
     virtual void otherTimer(int) {}
 
-    // The common grey button with a black caption.
-    static void drawGreyButton(QPainter* p, lwButton* b);
-    // The panel: rounded, "#9090d0", black outline.
+    // The panel: rounded, in the panel fill, outlined in the caption colour.
     static void drawPanel(QPainter* p, const QRect& r);
 };

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
+using paintKit::colour;
+using paintKit::role;
+
 const int rta::bandFreq[bandCount] = {
     20,   25,   31,   40,   50,   63,   80,    100,   125,   160,   200,   250,   315,   400,   500,  630,
     800,  1000, 1250, 1600, 2000, 2500, 3150,  4000,  5000,  6300,  8000,  10000, 12500, 16000, 20000,
@@ -36,6 +39,9 @@ constexpr int maxMidDeviation = 100;
 constexpr int fallbackScale = 48;
 // Bounds a level's offset from the reference before it becomes a pixel row.
 constexpr float maxOffset = 1e6f;
+// A press left of this x steps the display range; one right of it starts
+// a manual average (one on it does nothing).
+constexpr int rangeZoneEnd = 50;
 
 // The overlay lines: points at band centres, offsets in dB from the reference.
 struct curvePoint {
@@ -180,7 +186,7 @@ int rta::nextLevel()
 void rta::draw(QPainter* p)
 {
     if (cf->directModeActive) {
-        p->setPen(plainPen(Qt::cyan, 1));
+        p->setPen(plainPen(colour(role::graph), 1));
         p->drawText(350, 200, QStringLiteral("RTA not available in DirectMode"));
         return;
     }
@@ -197,12 +203,12 @@ void rta::draw(QPainter* p)
     refDb = reference(bands, numBars, cf->rtaScale);
     p->setRenderHint(QPainter::Antialiasing, true);
 
-    p->setPen(plainPen(Qt::cyan, 1));
+    p->setPen(plainPen(colour(role::graph), 1));
     p->drawRect(QRect(QPoint(20, 0), QPoint(774, h + 19)));
     p->drawLine(45, 0, 45, h + 20);
     p->drawLine(45, h, 755, h);
 
-    p->setPen(plainPen(Qt::gray, 1));
+    p->setPen(plainPen(colour(role::dim), 1));
     for (const gridLabel& g : grid) {
         p->drawLine(g.x + 60, 2, g.x + 60, h);
         p->drawText(g.x + 50, h + 15, QString::fromStdString(g.text));
@@ -211,7 +217,7 @@ void rta::draw(QPainter* p)
         p->drawText(23, t.y, t.text);
     p->drawText(23, 5 * h / 8 + 2, tr("dB"));
 
-    p->setPen(plainPen(Qt::blue, 1));
+    p->setPen(plainPen(colour(role::marker), 1));
     p->drawLine(45, h / 2, 775, h / 2);
     if (s / 4 != 1) {
         p->drawLine(45, h / 4, 775, h / 4);
@@ -226,7 +232,7 @@ void rta::draw(QPainter* p)
     paintKit::setFont(*p, 17);
     p->translate(15, 100);
     p->rotate(-90);
-    p->setPen(plainPen(Qt::gray, 1));
+    p->setPen(plainPen(colour(role::dim), 1));
     p->drawText(0, 0, tr("RTA"));
     p->restore();
 }
@@ -239,11 +245,11 @@ void rta::drawBars(QPainter* p, const int32_t* bands)
     for (int i = 0; i < numBars; ++i) {
         const int x = barX[i];
         if (i == selBand) {
-            p->setBrush(Qt::gray);
+            p->setBrush(colour(role::dim));
             p->drawRect(QRect(QPoint(x - 2, 2), QPoint(x + 12, h - 4)));
         }
         const int y = std::clamp(dbToPos(float(bands[i] / 10.0)), 0, h);
-        p->setBrush(Qt::green);
+        p->setBrush(colour(role::good));
         if (wide)
             p->drawRect(QRect(QPoint(x, y), QPoint(x + 9, h - 1)));
         else
@@ -268,7 +274,7 @@ void rta::drawOverlay(QPainter* p, int mode)
         }
         if (!wide)
             poly << QPoint(barX[numBars - 1] + 5, dbToPos(refDb + float(lastDb)));
-        p->setPen(plainPen(Qt::yellow, line.width));
+        p->setPen(plainPen(colour(role::highlight), line.width));
         p->drawPolyline(poly);
     }
     p->setClipping(false);
@@ -276,7 +282,7 @@ void rta::drawOverlay(QPainter* p, int mode)
 
 void rta::drawTexts(QPainter* p)
 {
-    p->setPen(plainPen(Qt::gray, 1));
+    p->setPen(plainPen(colour(role::dim), 1));
     p->drawText(350, 40, averagingText());
     char names[64];
     snprintf(names, sizeof names, "%s/%s", fieldText(cf->format).c_str(), fieldText(cf->eqSet).c_str());
@@ -289,12 +295,12 @@ void rta::drawTexts(QPainter* p)
 void rta::mousePressEvent(QMouseEvent* e)
 {
     const int x = int(e->position().x());
-    if (x < 50) {
+    if (x < rangeZoneEnd) {
         const int* r = std::find(std::begin(ranges), std::end(ranges), cf->rtaScale);
         if (r != std::end(ranges))
             cf->rtaScale = r + 1 == std::end(ranges) ? ranges[0] : r[1];
         notices::send(notices::rtaScale);
-    } else if (x > 50) {
+    } else if (x > rangeZoneEnd) {
         notices::set(notices::rtaAvgStart, 1);
         st.rtaAvgStart = now();
     }

@@ -23,7 +23,7 @@ public:
     rta(int top, int height, int fmin, int fmax);
 
     void draw(QPainter* p);
-    // x < 50: next display range and "^RTASCALE"; x > 50: start a manual
+    // x < 50: next display range and its notice; x > 50: start a manual
     // average. The host repaints afterwards.
     void mousePressEvent(QMouseEvent* e);
 

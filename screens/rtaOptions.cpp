@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -40,25 +41,40 @@ const comboEntry xCurveNames[] = {
     {QT_TRANSLATE_NOOP("rtaOptions", "Offset"), 2},
 };
 
-template <size_t N>
-std::unique_ptr<zkCombo> makeCombo(QRect box, const comboEntry (&entries)[N], bool translate, int32_t current)
-{
-    auto c = std::make_unique<zkCombo>(box.x(), box.y(), box.width(), box.height(), nullptr);
-    for (const comboEntry& e : entries)
-        c->addItem(translate ? QCoreApplication::translate("rtaOptions", e.name) : QString::fromLatin1(e.name),
-                   e.value);
-    c->setCurrentByValue(current);
-    return c;
-}
+// The selectors, in the order of rtaOptions' combo ids: box, entries, whether
+// the entries are translated, and the field they show.
+struct comboDef {
+    QRect box;
+    const comboEntry* entries;
+    int count;
+    bool translate;
+    int32_t SharedConfig::*field;
+};
 
-std::unique_ptr<lwButton> makeButton(int x, int y, int w, int h, int radius)
-{
-    auto b = std::make_unique<lwButton>(x, y, w, h);
-    b->radius = radius;
-    return b;
-}
+const comboDef comboDefs[] = {
+    {QRect(230, 200, 180, 40), contTimes, int(std::size(contTimes)), true, &SharedConfig::rtaAvgTimeCont},
+    {QRect(230, 250, 180, 40), manTimes, int(std::size(manTimes)), true, &SharedConfig::rtaAvgTimeManual},
+    {QRect(100, 60, 120, 40), rangeNames, int(std::size(rangeNames)), false, &SharedConfig::rtaScale},
+    // Starts on the overlay the graph shows, like the other selectors.
+    {QRect(340, 60, 120, 40), xCurveNames, int(std::size(xCurveNames)), true, &SharedConfig::rtaXCurve},
+};
 
-const QColor markerOff(190, 190, 190);
+// The buttons, in the order of rtaOptions' button ids: centre, size,
+// corner radius and caption (the averaging markers have none).
+struct buttonDef {
+    int cx, cy, w, h, radius;
+    const char* caption;
+    bool grey;          // the standard look; otherwise a plain light box
+};
+
+const buttonDef buttonDefs[] = {
+    {250, 400, 100, 40, 6, QT_TRANSLATE_NOOP("rtaOptions", "Close"), true},
+    {80, 175, 12, 12, 3, nullptr, true},
+    {80, 225, 12, 12, 3, nullptr, true},
+    {80, 275, 12, 12, 3, nullptr, true},
+    {200, 340, 60, 40, 6, "-", false},
+    {400, 340, 60, 40, 6, QT_TRANSLATE_NOOP("rtaOptions", "Off"), true},
+};
 
 // A mode marker's target is its rectangle grown by this on every side.
 constexpr int markerReach = 20;
@@ -82,32 +98,30 @@ rtaOptions::rtaOptions()
     setAutoFillBackground(true);
     hide();
 
-    closeBut = makeButton(250, 400, 100, 40, 6);
-    paintKit::style(*closeBut, paintKit::look::standard);
-    closeBut->text = tr("Close");
-    noneBut = makeButton(80, 175, 12, 12, 3);
-    contBut = makeButton(80, 225, 12, 12, 3);
-    manBut = makeButton(80, 275, 12, 12, 3);
-    for (lwButton* b : {noneBut.get(), contBut.get(), manBut.get()})
-        paintKit::style(*b, paintKit::look::standard);
-    micLevelBut = makeButton(200, 340, 60, 40, 6);
-    micLevelBut->setText("-");
-    micPwrBut = makeButton(400, 340, 60, 40, 6);
-    micPwrBut->text = tr("Off");
-
-    contTimeCombo = makeCombo(QRect(230, 200, 180, 40), contTimes, true, cf->rtaAvgTimeCont);
-    manTimeCombo = makeCombo(QRect(230, 250, 180, 40), manTimes, true, cf->rtaAvgTimeManual);
-    rangeCombo = makeCombo(QRect(100, 60, 120, 40), rangeNames, false, cf->rtaScale);
-    // Starts on the overlay the graph shows, like the other selectors.
-    xCurveCombo = makeCombo(QRect(340, 60, 120, 40), xCurveNames, true, cf->rtaXCurve);
+    static_assert(std::size(buttonDefs) == buttonCount && std::size(comboDefs) == comboCount,
+                  "one table row per control");
+    for (int i = 0; i < buttonCount; ++i) {
+        const buttonDef& d = buttonDefs[i];
+        buttons[i] = std::make_unique<lwButton>(d.cx, d.cy, d.w, d.h);
+        buttons[i]->radius = d.radius;
+        buttons[i]->text = d.caption ? tr(d.caption) : QString();
+        if (d.grey)
+            paintKit::style(*buttons[i], paintKit::look::standard);
+    }
+    for (int i = 0; i < comboCount; ++i) {
+        const comboDef& d = comboDefs[i];
+        combos[i] = std::make_unique<zkCombo>(d.box.x(), d.box.y(), d.box.width(), d.box.height(), nullptr);
+        for (const comboEntry* e = d.entries; e != d.entries + d.count; ++e)
+            combos[i]->addItem(d.translate ? tr(e->name) : QString::fromLatin1(e->name), e->value);
+        combos[i]->setCurrentByValue(cf->*d.field);
+    }
 }
 
 rtaOptions::~rtaOptions() = default;
 
 zkCombo* rtaOptions::combo(int i) const
 {
-    const std::unique_ptr<zkCombo>* all[] = {&contTimeCombo, &manTimeCombo, &rangeCombo, &xCurveCombo};
-    return all[i]->get();
+    return combos[i].get();
 }
 
 void rtaOptions::enable()
@@ -141,18 +155,18 @@ void rtaOptions::mousePressEvent(QMouseEvent* e)
 // touch; a choice ends the handling, a list that only closes does not.
 void rtaOptions::touch(const QPoint& p)
 {
-    if (chosen(rangeCombo.get(), rangeCombo->click(p, 0), &cf->rtaScale, &notices::rtaScale))
+    if (chosen(combos[range].get(), combos[range]->click(p, 0), &cf->rtaScale, &notices::rtaScale))
         return;
-    const unsigned r2 = xCurveCombo->click(p, 0);
-    if (chosen(xCurveCombo.get(), r2, &cf->rtaXCurve, nullptr))
+    const unsigned r2 = combos[xCurve]->click(p, 0);
+    if (chosen(combos[xCurve].get(), r2, &cf->rtaXCurve, nullptr))
         return;
-    const unsigned r3 = contTimeCombo->click(p, int(r2 & zkCombo::Opened));
-    if (chosen(contTimeCombo.get(), r3, &cf->rtaAvgTimeCont, &notices::rtaAvgTimeCont))
+    const unsigned r3 = combos[contTime]->click(p, int(r2 & zkCombo::Opened));
+    if (chosen(combos[contTime].get(), r3, &cf->rtaAvgTimeCont, &notices::rtaAvgTimeCont))
         return;
-    const unsigned r4 = manTimeCombo->click(p, int((r2 | r3) & zkCombo::Opened));
-    if (chosen(manTimeCombo.get(), r4, &cf->rtaAvgTimeManual, &notices::rtaAvgTimeManual))
+    const unsigned r4 = combos[manTime]->click(p, int((r2 | r3) & zkCombo::Opened));
+    if (chosen(combos[manTime].get(), r4, &cf->rtaAvgTimeManual, &notices::rtaAvgTimeManual))
         return;
-    if (closeBut->rect.contains(p)) {
+    if (buttons[closeButton]->rect.contains(p)) {
         // Closing always starts a manual average.
         notices::set(notices::rtaAvgStart, 1);
         st.rtaAvgStart = rta::now();
@@ -161,7 +175,7 @@ void rtaOptions::touch(const QPoint& p)
     }
     if (markerTapped(p))
         return;
-    if (micPwrBut->rect.adjusted(-powerReach, -powerReach, powerReach, powerReach).contains(p)) {
+    if (buttons[micPowerButton]->rect.adjusted(-powerReach, -powerReach, powerReach, powerReach).contains(p)) {
         // The analyser's own microphone power, announced as the input's.
         cf->rtaMicPower = cf->rtaMicPower == 0 ? 1 : 0;
         notices::send(notices::micPower);
@@ -170,9 +184,9 @@ void rtaOptions::touch(const QPoint& p)
 
 bool rtaOptions::markerTapped(const QPoint& p)
 {
-    const lwButton* markers[] = {noneBut.get(), contBut.get(), manBut.get()};
+    // Averaging mode m has the marker noneMarker + m.
     for (int mode = 0; mode < 3; ++mode) {
-        const QRect target = markers[mode]->rect.adjusted(-markerReach, -markerReach, markerReach, markerReach);
+        const QRect target = buttons[noneMarker + mode]->rect.adjusted(-markerReach, -markerReach, markerReach, markerReach);
         if (target.contains(p)) {
             notices::commit(notices::rtaAvgMode, mode);
             return true;
@@ -183,7 +197,7 @@ bool rtaOptions::markerTapped(const QPoint& p)
 
 void rtaOptions::knobEvent(int delta)
 {
-    for (zkCombo* c : {contTimeCombo.get(), manTimeCombo.get(), rangeCombo.get()}) {
+    for (zkCombo* c : {combos[contTime].get(), combos[manTime].get(), combos[range].get()}) {
         if (c->open) {
             if (c->knobClick(delta))
                 refresh();
@@ -200,7 +214,7 @@ void rtaOptions::knobEvent(int delta)
 
 void rtaOptions::paintEvent(QPaintEvent* e)
 {
-    rangeCombo->setCurrentByValue(cf->rtaScale);
+    combos[range]->setCurrentByValue(cf->rtaScale);
     {
         QPainter p(this);
         const GuiColors* theme = st.theme;
@@ -234,7 +248,7 @@ void rtaOptions::paintEvent(QPaintEvent* e)
             p.drawText(l.x, l.y, tr(l.text));
 
         // The lists of the upper selectors open over the boxes below them.
-        for (zkCombo* c : {manTimeCombo.get(), contTimeCombo.get(), rangeCombo.get(), xCurveCombo.get()})
+        for (zkCombo* c : {combos[manTime].get(), combos[contTime].get(), combos[range].get(), combos[xCurve].get()})
             c->draw(&p);
     }
     QFrame::paintEvent(e);
@@ -242,27 +256,27 @@ void rtaOptions::paintEvent(QPaintEvent* e)
 
 void rtaOptions::drawButtons(QPainter* p)
 {
-    p->setPen(plainPen(Qt::black, 1));
-    closeBut->draw(p);
+    p->setPen(plainPen(paintKit::colour(paintKit::role::caption), 1));
+    buttons[closeButton]->draw(p);
 
     p->setPen(plainPen(st.theme->generalText, 1));
-    lwButton* markers[] = {noneBut.get(), contBut.get(), manBut.get()};
     for (int mode = 0; mode < 3; ++mode) {
-        lwButton* b = markers[mode];
-        b->setColor(cf->rtaAvgMode == mode ? QColor(Qt::blue) : markerOff);
+        lwButton* b = buttons[noneMarker + mode].get();
+        b->setColor(paintKit::colour(cf->rtaAvgMode == mode ? paintKit::role::marker : paintKit::role::markerOff));
         b->draw(p);
+
     }
 
-    p->setPen(plainPen(Qt::black, 1));
-    micLevelBut->text = QString::asprintf("%3.1f", cf->rtaMicLevel / 10.0);
-    micLevelBut->draw(p);
+    p->setPen(plainPen(paintKit::colour(paintKit::role::caption), 1));
+    buttons[micLevelButton]->text = QString::asprintf("%3.1f", cf->rtaMicLevel / 10.0);
+    buttons[micLevelButton]->draw(p);
 
     if (cf->rtaMicPower == 0) {
-        paintKit::style(*micPwrBut, paintKit::look::standard);
-        micPwrBut->text = tr("Off");
+        paintKit::style(*buttons[micPowerButton], paintKit::look::standard);
+        buttons[micPowerButton]->text = tr("Off");
     } else {
-        micPwrBut->setColor(QColor(Qt::red));
-        micPwrBut->text = tr("On");
+        buttons[micPowerButton]->setColor(paintKit::colour(paintKit::role::alarm));
+        buttons[micPowerButton]->text = tr("On");
     }
-    micPwrBut->draw(p);
+    buttons[micPowerButton]->draw(p);
 }

@@ -44,14 +44,10 @@ private:
     bool markerTapped(const QPoint& p);
     void drawButtons(QPainter* p);
 
-    std::unique_ptr<zkCombo> contTimeCombo;
-    std::unique_ptr<zkCombo> manTimeCombo;
-    std::unique_ptr<zkCombo> rangeCombo;
-    std::unique_ptr<zkCombo> xCurveCombo;
-    std::unique_ptr<lwButton> noneBut;
-    std::unique_ptr<lwButton> contBut;
-    std::unique_ptr<lwButton> manBut;
-    std::unique_ptr<lwButton> micLevelBut;
-    std::unique_ptr<lwButton> micPwrBut;
-    std::unique_ptr<lwButton> closeBut;
+    // Built from the screen's tables, in the order of these ids.
+    enum { comboCount = 4 };
+    enum { closeButton, noneMarker, contMarker, manMarker, micLevelButton, micPowerButton, buttonCount };
+    std::unique_ptr<zkCombo> combos[comboCount];
+    std::unique_ptr<lwButton> buttons[buttonCount];
+
 };

@@ -85,7 +85,16 @@ constexpr int versionBoxRight = 385;
 // Least space between two texts on one line.
 constexpr int textGap = 10;
 
-const QColor badVoltage(255, 0, 0);
+// The boxes above the page (the page box, the one control, is pageBox)
+// and where their four lines of text start.
+constexpr QRect versionBox(5, 5, 390, 90);
+constexpr QRect statusBox(405, 5, 390, 90);
+constexpr int boxRadius = 12;
+constexpr int versionTextX = 15;
+constexpr int statusTextX = 425;
+constexpr int lineY[4] = {25, 47, 69, 91};
+// The hint beside the page.
+constexpr QRect hintRect(660, 200, 120, 60);
 
 } // namespace
 
@@ -281,7 +290,7 @@ void screenInfo::paintEvent(QPaintEvent* e)
             drawVoltagePage(&p);
 
         paintKit::setFont(p, 14);
-        p.drawText(QRect(660, 200, 120, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+        p.drawText(hintRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                    tr("Tap screen to view more info"));
     }
     // The frame only: this screen shows no knob arrows.
@@ -290,29 +299,30 @@ void screenInfo::paintEvent(QPaintEvent* e)
 
 void screenInfo::drawVersionBox(QPainter* p, const versionText& v)
 {
-    p->drawRoundedRect(QRectF(5, 5, 390, 90), 12, 12);
+    p->drawRoundedRect(QRectF(versionBox), boxRadius, boxRadius);
     // A long version or serial number stays inside its box.
     p->save();
-    p->setClipRect(QRect(6, 6, 388, 88));
+    p->setClipRect(versionBox.adjusted(1, 1, -1, -1));
     // Where a text runs into the next one or out of the box, the next one
     // moves along or the text gets smaller.
-    const int width = versionBoxRight - 15;
-    textFit::drawLine(p, 15, 25, tr("Version: %1     %2").arg(v.version, buildTag(zkBuildKeyword)), width);
-    textFit::drawLine(p, 15, 47, tr("BuildDate: %1").arg(v.date), width);
-    textFit::drawPair(p, 15, 69, tr("SerialNumber: %1").arg(QString::fromLatin1(fieldText(cf->serialNo).c_str())),
+    const int x = versionTextX;
+    const int width = versionBoxRight - x;
+    textFit::drawLine(p, x, lineY[0], tr("Version: %1     %2").arg(v.version, buildTag(zkBuildKeyword)), width);
+    textFit::drawLine(p, x, lineY[1], tr("BuildDate: %1").arg(v.date), width);
+    textFit::drawPair(p, x, lineY[2], tr("SerialNumber: %1").arg(QString::fromLatin1(fieldText(cf->serialNo).c_str())),
                       215, cf->unitChans == 8 ? tr("8Chan") : tr("16Chan"), versionBoxRight,
                       textGap);
-    textFit::drawLine(p, 15, 91, tr("MACAddress:   %1").arg(QString::fromLatin1(macText.c_str())), width);
+    textFit::drawLine(p, x, lineY[3], tr("MACAddress:   %1").arg(QString::fromLatin1(macText.c_str())), width);
     p->restore();
 }
 
 void screenInfo::drawStatusBox(QPainter* p)
 {
-    p->drawRoundedRect(QRectF(405, 5, 390, 90), 12, 12);
-    p->drawText(425, 25, tr("Temperatures:"));
-    p->drawText(425, 47, temperatureLine());
-    p->drawText(425, 69, tr("Fan: %1%").arg(cf->fanSpeed));
-    p->drawText(425, 91, tr("ModelCode: %1").arg(cf->modelCode));
+    p->drawRoundedRect(QRectF(statusBox), boxRadius, boxRadius);
+    p->drawText(statusTextX, lineY[0], tr("Temperatures:"));
+    p->drawText(statusTextX, lineY[1], temperatureLine());
+    p->drawText(statusTextX, lineY[2], tr("Fan: %1%").arg(cf->fanSpeed));
+    p->drawText(statusTextX, lineY[3], tr("ModelCode: %1").arg(cf->modelCode));
 }
 
 void screenInfo::drawBd(QPainter* p, const QString& name, int y, const boardInfo& b)
@@ -325,7 +335,7 @@ void screenInfo::drawBd(QPainter* p, const QString& name, int y, const boardInfo
 
 void screenInfo::drawBoardPage(QPainter* p)
 {
-    p->drawRoundedRect(QRectF(5, 105, 790, 305), 12, 12);
+    p->drawRoundedRect(QRectF(pageBox), boxRadius, boxRadius);
     for (size_t i = 0; i < std::size(headings); ++i)
         p->drawText(columnX[i], 124, tr(headings[i]));
     int y = firstRowY;
@@ -341,10 +351,13 @@ void screenInfo::drawBoardPage(QPainter* p)
 
 void screenInfo::drawVoltagePage(QPainter* p)
 {
-    p->drawRoundedRect(QRectF(5, 105, 790, 305), 12, 12);
+    p->drawRoundedRect(QRectF(pageBox), boxRadius, boxRadius);
     p->drawText(15, 124, tr("Board"));
+
     p->drawText(125, 124, tr("Voltages"));
-    auto pen = [p](bool red) { p->setPen(plainPen(red ? badVoltage : st.theme->generalText, 1)); };
+    auto pen = [p](bool red) {
+        p->setPen(plainPen(red ? paintKit::colour(paintKit::role::alarm) : st.theme->generalText, 1));
+    };
     int y = firstRowY;
     for (const voltageLine& l : voltageLines()) {
         pen(l.red);

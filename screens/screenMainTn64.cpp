@@ -8,6 +8,7 @@
 #include "widgets/faderSetting.h"
 #include "widgets/misc.h"
 #include "widgets/paintKit.h"
+#include "widgets/themeColors.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -16,25 +17,26 @@
 
 namespace {
 
-GuiColors& theme()
+const GuiColors& theme()
 {
-    static GuiColors defaults;
-    return st.theme ? *st.theme : defaults;
+    return themeColors();
 }
+
+// Where this form's own texts go.
+constexpr QRect hdmiFormatRect(QPoint(638, 389), QPoint(799, 403));
+constexpr QRect hdmiProtectionRect(QPoint(638, 404), QPoint(799, 414));
+constexpr QPoint buildLabelAt(550, 400);
 
 } // namespace
 
 screenMainTn64::screenMainTn64(QWidget* parent)
     : mainScreenBase(lookFrom(theme(), 6, true), parent),
-      faderRect(new QRect(faderArea)),
+      faderRect(faderArea),
       buildType(buildTypeOf(zkBuildKeyword))
 {
 }
 
-screenMainTn64::~screenMainTn64()
-{
-    delete faderRect;
-}
+screenMainTn64::~screenMainTn64() = default;
 
 int screenMainTn64::buildTypeOf(const char* tag)
 {
@@ -73,7 +75,7 @@ bool screenMainTn64::roomCorrectionShown() const
 
 void screenMainTn64::drawFader(QPainter* p)
 {
-    const QRect& r = *faderRect;
+    const QRect& r = faderRect;
     const int w = r.width(), h = r.height();
     p->setBrush(paintKit::mainBackground());
     p->setPen(Qt::NoPen);
@@ -105,7 +107,7 @@ void screenMainTn64::drawBuildLabel(QPainter* p)
         return;
     paintKit::setFont(*p, 16);
     p->setPen(QPen(theme().mainGeneralTextHilite, 0));
-    p->drawText(550, 400, labels[buildType]);
+    p->drawText(buildLabelAt, labels[buildType]);
 }
 
 void screenMainTn64::hdmiStatus(QPainter* p)
@@ -118,7 +120,7 @@ void screenMainTn64::hdmiStatus(QPainter* p)
         QString("%1  %2Hz")
             .arg(ZkUtil::hdmiCommonFormat(cf->hdmiHActive, cf->hdmiVActive, cf->hdmiInterlaced))
             .arg(cf->hdmiRefresh);
-    p->drawText(QRect(QPoint(638, 389), QPoint(799, 403)), 0x84, format);
+    p->drawText(hdmiFormatRect, 0x84, format);
     paintKit::setFont(*p, 10);
     const char* prot = "";
     switch (cf->hdmiCopyProt) {
@@ -127,5 +129,5 @@ void screenMainTn64::hdmiStatus(QPainter* p)
     case 4: prot = "HDCP2.1"; break;
     case 5: prot = "HDCP2.2"; break;
     }
-    p->drawText(QRect(QPoint(638, 404), QPoint(799, 414)), 0x84, prot);
+    p->drawText(hdmiProtectionRect, 0x84, prot);
 }

@@ -20,7 +20,7 @@ public:
     // Build type of a build tag such as "$Name: ciZK47v10507_rel $".
     static int buildTypeOf(const char* tag);
 
-    QRect* faderRect;
+    const QRect faderRect;
     int buildType;
 
 protected:

@@ -178,7 +178,7 @@ TEST_F(Monitor, MixLayoutFollowsTheChannelCountAndStaysInBounds)
         monitorMix mix(s.get());
         EXPECT_EQ(mix.chans, c.built);
         EXPECT_EQ(mix.panelHeight, c.panelHeight);
-        EXPECT_TRUE(mix.closeBut->rect.contains(c.close));
+        EXPECT_TRUE(mix.controls.touchRect(monitorMix::idClose).contains(c.close));
         mix.enable();
         for (int i = 0; i < 16; ++i)
             tap(&mix, {70 + 140 * (i % 4), 125 + 80 * (i / 4)});

@@ -55,7 +55,7 @@ chanSel::chanSel(QWidget* parent)
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(5);
     QPalette pal = palette();
-    pal.setBrush(QPalette::All, QPalette::Window, QBrush(QColor("#404040")));
+    pal.setBrush(QPalette::All, QPalette::Window, QBrush(paintKit::colour(paintKit::role::selectorFill)));
     setPalette(pal);
     setAutoFillBackground(true);
     follow();
@@ -135,7 +135,7 @@ void chanSel::paintEvent(QPaintEvent* e)
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::yellow, 1));
+        p.setPen(QPen(paintKit::colour(paintKit::role::highlight), 1));
         QFont f = p.font();
         f.setWeight(QFont::Normal);
         f.setPixelSize(12);
@@ -143,15 +143,12 @@ void chanSel::paintEvent(QPaintEvent* e)
         p.drawText(15, 15, tr("Select Channel:"));
         f.setPixelSize(built == 24 ? 16 : 20);
         p.setFont(f);
-        p.setPen(QPen(Qt::black, 1));
+        p.setPen(QPen(paintKit::colour(paintKit::role::caption), 1));
         const int n = shownCount();
         for (int i = 0; i < n; ++i) {
             lwButton* b = selButtons[size_t(i)].get();
             b->text = label(i);
-            if (marked & (1u << i))
-                b->setColor(QColor("#80b080"), QColor("#609040"));
-            else
-                b->setColor(QColor("#c0c0c0"), QColor("#707070"));
+            paintKit::style(*b, marked & (1u << i) ? paintKit::look::channelOn : paintKit::look::channelOff);
             b->draw(&p);
         }
     }

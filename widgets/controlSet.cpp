@@ -94,45 +94,26 @@ QRect controlSet::touchRect(int id) const
     return it.def.rect;
 }
 
-lwButton& controlSet::button(int id)
+namespace {
+
+// The widget of a control of the asked kind; a control of another kind is
+// a fault of the screen's code.
+template <class T>
+T& widgetOf(const std::unique_ptr<T>& w, int id, const char* kind)
 {
-    item& it = get(id);
-    if (!it.button) {
-        fprintf(stderr, "controlSet: control %d is no button\n", id);
+    if (!w) {
+        fprintf(stderr, "controlSet: control %d is no %s\n", id, kind);
         abort();
     }
-    return *it.button;
+    return *w;
 }
 
-zkCombo& controlSet::combo(int id)
-{
-    item& it = get(id);
-    if (!it.combo) {
-        fprintf(stderr, "controlSet: control %d is no combo\n", id);
-        abort();
-    }
-    return *it.combo;
-}
+} // namespace
 
-zkList& controlSet::list(int id)
-{
-    item& it = get(id);
-    if (!it.list) {
-        fprintf(stderr, "controlSet: control %d is no list\n", id);
-        abort();
-    }
-    return *it.list;
-}
-
-vSlider& controlSet::slider(int id)
-{
-    item& it = get(id);
-    if (!it.slider) {
-        fprintf(stderr, "controlSet: control %d is no slider\n", id);
-        abort();
-    }
-    return *it.slider;
-}
+lwButton& controlSet::button(int id) { return widgetOf(get(id).button, id, "button"); }
+zkCombo& controlSet::combo(int id) { return widgetOf(get(id).combo, id, "combo"); }
+zkList& controlSet::list(int id) { return widgetOf(get(id).list, id, "list"); }
+vSlider& controlSet::slider(int id) { return widgetOf(get(id).slider, id, "slider"); }
 
 void controlSet::setOn(int id, bool on) { get(id).on = on; }
 bool controlSet::isOn(int id) const { return get(id).on; }

@@ -6,9 +6,24 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// The box, its message and its one button (centre and size).
+const QRect boxRect(200, 100, 400, 250);
+constexpr int boxRadius = 10;
+const QRect messageRect = centeredRect(400, 200, 400, 200);
+struct place {
+    int cx, cy, w, h;
+};
+constexpr place dismissPlace{400, 320, 100, 40};
+
+} // namespace
+
 errorBox::errorBox(QWidget* parent)
-    : overlayFrame(parent), dismissButton(new lwButton(400, 320, 100, 40)),
-      textRect(centeredRect(400, 200, 400, 200))
+    : overlayFrame(parent),
+      dismissButton(new lwButton(dismissPlace.cx, dismissPlace.cy, dismissPlace.w, dismissPlace.h)),
+      textRect(messageRect), fillColor(paintKit::colour(paintKit::role::alarm)),
+      textColor(paintKit::colour(paintKit::role::highlight))
 {
     dismissButton->radius = 6;
     paintKit::style(*dismissButton, paintKit::look::standard);
@@ -73,12 +88,12 @@ void errorBox::paintEvent(QPaintEvent* e)
     {
         QPainter p(this);
         paintKit::setFont(p, 18);
-        p.setPen(QPen(Qt::black, 1));
+        p.setPen(QPen(paintKit::colour(paintKit::role::caption), 1));
         p.setBrush(fillColor);
-        p.drawRoundedRect(200, 100, 400, 250, 10, 10);
+        p.drawRoundedRect(boxRect, boxRadius, boxRadius);
         p.setPen(QPen(textColor, 1));
         p.drawText(textRect, 0x1084, text);
-        p.setPen(QPen(Qt::black, 1));
+        p.setPen(QPen(paintKit::colour(paintKit::role::caption), 1));
         dismissButton->draw(&p);
     }
     QFrame::paintEvent(e);

@@ -51,6 +51,6 @@ private:
     std::unique_ptr<lwButton> dismissButton;
     QRect textRect;
     QString text;
-    QColor fillColor{Qt::red};
-    QColor textColor{Qt::yellow};
+    QColor fillColor;               // set by on(); an error's colours at first
+    QColor textColor;
 };

@@ -3,6 +3,7 @@
 #include "core/zk.h"
 #include "core/noticeCatalogue.h"
 #include "widgets/misc.h"
+#include "widgets/paintKit.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -27,14 +28,14 @@ void faderSetting::draw(QPainter* p)
     const int cx = rect.left() + w / 2;
 
     p->setPen(Qt::NoPen);
-    p->setBrush(cf->muted ? QColor(Qt::red) : QColor("#080808"));
+    p->setBrush(paintKit::colour(cf->muted ? paintKit::role::alarm : paintKit::role::mainBackground));
     p->drawRoundedRect(rect.left() + 5, rect.top() + 5, w - 10, h - 10, 12, 12);
 
     QFont f = p->font();
     f.setWeight(QFont::Normal);
     f.setPixelSize(20);
     p->setFont(f);
-    p->setPen(QPen(Qt::yellow, 1));
+    p->setPen(QPen(paintKit::colour(paintKit::role::highlight), 1));
     p->drawText(centeredRect(cx, rect.bottom() - 29, w, 30), 0x84, tr("Fader"));
 
     const int fader = cf->fader;
@@ -44,7 +45,7 @@ void faderSetting::draw(QPainter* p)
     f.setPixelSize(80);
     f.setStretch(70);
     p->setFont(f);
-    p->setPen(QPen(Qt::cyan, 1));
+    p->setPen(QPen(paintKit::colour(paintKit::role::graph), 1));
     p->drawText(centeredRect(cx, rect.top() + h / 2 - 20, w, 70), 0x84, valueText(fader));
 }
 

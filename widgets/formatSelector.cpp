@@ -44,17 +44,14 @@ formatSelector::formatSelector(QWidget* parent) : zkInput(hostWindow(parent))
         auto b = std::make_unique<lwButton>((k % 6) * 90 + 165, panelTop + (k / 6) * 50 + 60, 85, 40);
         b->radius = 6;
         b->fitMargin = 3;
-        if (names[i] == current)
-            b->setColor(QColor("#b0e0b0"), QColor("#508030"));
-        else
-            paintKit::style(*b, paintKit::look::standard);
-        b->setTextColor(Qt::black);
+        paintKit::style(*b, names[i] == current ? paintKit::look::active : paintKit::look::standard);
+        b->setTextColor(paintKit::colour(paintKit::role::caption));
         b->setText(names[i].c_str());
         selButtons[size_t(k++)] = std::move(b);
     }
 
     QPalette pal = palette();
-    pal.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(0, 0, 0, 0)));
+    pal.setBrush(QPalette::All, QPalette::Window, QBrush(paintKit::colour(paintKit::role::clear)));
     setPalette(pal);
     setAutoFillBackground(true);
     raise();
@@ -96,17 +93,17 @@ void formatSelector::paintEvent(QPaintEvent* e)
     {
         QPainter p(this);
         QLinearGradient g(100, panelTop, 100 + panelWidth, panelTop + panelHeight);
-        g.setColorAt(0, QColor("#5060a0"));
-        g.setColorAt(1, QColor("#202040"));
+        g.setColorAt(0, paintKit::top(paintKit::look::formatPanel));
+        g.setColorAt(1, paintKit::bottom(paintKit::look::formatPanel));
         p.setBrush(g);
         QFont f = p.font();
         f.setWeight(QFont::Normal);
         f.setPixelSize(16);
         p.setFont(f);
         p.drawRoundedRect(100, panelTop, panelWidth, panelHeight, 12, 12);
-        p.setPen(QPen(Qt::white, 1));
+        p.setPen(QPen(paintKit::colour(paintKit::role::paper), 1));
         p.drawText(120, panelTop + 20, tr("Select Format:"));
-        p.setPen(QPen(Qt::black, 1));
+        p.setPen(QPen(paintKit::colour(paintKit::role::caption), 1));
         for (int i = 0; i < count; ++i) {
             if (selButtons[size_t(i)])
                 selButtons[size_t(i)]->draw(&p);

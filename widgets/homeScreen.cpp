@@ -15,15 +15,15 @@ homeScreen::homeScreen(const char* t) : home(60, 450, 100, 50), title(t)
 void homeScreen::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 30));
+    p.fillRect(rect(), paintKit::colour(paintKit::role::desktop));
     QFont f = p.font();
     f.setPixelSize(24);
     p.setFont(f);
-    p.setPen(Qt::white);
+    p.setPen(paintKit::colour(paintKit::role::paper));
     p.drawText(QRect(0, 0, 800, 60), Qt::AlignCenter, tr(title));
     f.setPixelSize(20);
     p.setFont(f);
-    p.setPen(homeEnabled ? Qt::black : Qt::gray);
+    p.setPen(paintKit::colour(homeEnabled ? paintKit::role::caption : paintKit::role::dim));
     home.draw(&p);
 }
 

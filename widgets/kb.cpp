@@ -358,6 +358,7 @@ bool kb::nameOk(const char* name)
     if (why.isEmpty())
         return true;
     if (err)
-        err->on(why.toLatin1().constData(), QColor(Qt::red), QColor(Qt::yellow));
+        err->on(why.toLatin1().constData(), paintKit::colour(paintKit::role::alarm),
+                paintKit::colour(paintKit::role::highlight));
     return false;
 }

@@ -2,6 +2,8 @@
 // paintEvent and hit-tests in its own mousePressEvent (rect.contains).
 #pragma once
 
+#include "widgets/paintKit.h"
+
 #include <QColor>
 #include <QPixmap>
 #include <QRect>
@@ -31,7 +33,7 @@ public:
 
     QRect rect;
     QString text;
-    QColor color{QStringLiteral("white")};
+    QColor color = paintKit::colour(paintKit::role::paper);
     QColor color2;
     QColor textColor;
     bool gradient = false;

@@ -2,6 +2,7 @@
 
 #include "core/zk.h"
 #include "core/zkKnob.h"
+#include "widgets/paintKit.h"
 
 #include <QTimerEvent>
 
@@ -10,7 +11,7 @@ overlayFrame::overlayFrame(QWidget* parent) : zkInput(parent)
     cycle = cycleOptions::none();  // its own show and hide handling
     setGeometry(0, 0, 800, 480);
     QPalette pal = palette();
-    pal.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(0, 0, 0, 0)));
+    pal.setBrush(QPalette::All, QPalette::Window, QBrush(paintKit::colour(paintKit::role::clear)));
     setPalette(pal);
     setAutoFillBackground(true);
 }

@@ -8,6 +8,66 @@
 
 namespace paintKit {
 
+namespace {
+
+// The fixed looks: top and bottom of the gradient as 0xRRGGBB.
+struct lookColours {
+    look l;
+    unsigned top, bottom;
+};
+
+const lookColours fixedLooks[] = {
+    {look::standard, 0xd6d7da, 0x4a4b4e},
+    {look::selected, 0xd6d7da, 0x4a4b4e},
+    {look::active, 0xb0e0b0, 0x508030},
+    {look::on, 0x0000ff, 0x0000ff},
+    {look::mute, 0xf04040, 0x400000},
+    {look::key, 0xaaabae, 0xd6d7da},
+    {look::keyboard, 0x8090d0, 0x7060a0},
+    {look::combo, 0xd6d7da, 0x6a6b6e},
+    {look::channelOn, 0x80b080, 0x609040},
+    {look::channelOff, 0xc0c0c0, 0x707070},
+    {look::formatPanel, 0x5060a0, 0x202040},
+};
+
+const lookColours& fixedLook(look l)
+{
+    for (const lookColours& c : fixedLooks)
+        if (c.l == l)
+            return c;
+    return fixedLooks[0];
+}
+
+// The fixed colours as 0xAARRGGBB, in the order of role.
+const unsigned roleColours[] = {
+    0xff000000,   // caption
+    0xffffffff,   // paper
+    0xffff0000,   // alarm
+    0xffffff00,   // highlight
+    0xff00ff00,   // good
+    0xffa0a0a4,   // dim (Qt's grey)
+    0xff0000ff,   // marker
+    0xff00ffff,   // graph
+    0xffffa500,   // notice
+    0xff1e90ff,   // screenName
+    0xffbebebe,   // markerOff
+    0x00000000,   // clear
+    0x32000000,   // logoFade
+    0xff00001e,   // desktop
+    0xff080808,   // mainBackground
+    0xff9090d0,   // panelFill
+    0xff404040,   // selectorFill
+};
+static_assert(sizeof roleColours / sizeof roleColours[0] == int(role::selectorFill) + 1,
+              "one colour per role");
+
+} // namespace
+
+QColor colour(role r)
+{
+    return QColor::fromRgba(roleColours[int(r)]);
+}
+
 QFont font(int px, bool bold)
 {
     QFont f = QApplication::font();
@@ -25,39 +85,19 @@ void setFont(QPainter& p, int px, bool bold)
 QColor top(look l)
 {
     switch (l) {
-    case look::active: return QColor(0xb0, 0xe0, 0xb0);
     case look::light: return themeColors().generalLight;
-    case look::on: return QColor(0, 0, 255);
     case look::main: return themeColors().mainButtonTop;
-    case look::mute: return QColor(0xf0, 0x40, 0x40);
-    case look::key: return QColor(0xaa, 0xab, 0xae);
-    case look::keyboard: return QColor(0x80, 0x90, 0xd0);
-    default: return QColor(0xd6, 0xd7, 0xda);
+    default: return QColor::fromRgb(fixedLook(l).top);
     }
 }
 
 QColor bottom(look l)
 {
     switch (l) {
-    case look::active: return QColor(0x50, 0x80, 0x30);
     case look::light: return themeColors().generalLight;
-    case look::on: return QColor(0, 0, 255);
     case look::main: return themeColors().mainButtonBottom;
-    case look::mute: return QColor(0x40, 0x00, 0x00);
-    case look::key: return QColor(0xd6, 0xd7, 0xda);
-    case look::keyboard: return QColor(0x70, 0x60, 0xa0);
-    default: return QColor(0x4a, 0x4b, 0x4e);
+    default: return QColor::fromRgb(fixedLook(l).bottom);
     }
-}
-
-QColor mainBackground()
-{
-    return QColor(0x08, 0x08, 0x08);
-}
-
-QColor panelFill()
-{
-    return QColor(0x90, 0x90, 0xd0);
 }
 
 void style(lwButton& b, look l)

@@ -1,6 +1,7 @@
-// What the screens draw with: the application font at a pixel size, and
-// the named button looks of the setup and operating screens. Screens name
-// a look; the colours live here and in the theme, never in the screens.
+// What the screens draw with: the application font at a pixel size, the
+// named button looks and the named fixed colours of the panel. Screens and
+// widgets name a look or a colour role; the colours live here and in the
+// theme, never in the screens.
 #pragma once
 
 #include <QColor>
@@ -22,22 +23,49 @@ enum class look {
     mute,       // red gradient "#f04040" to "#400000": a mute that is on
     key,        // light gradient "#aaabae" to "#d6d7da": a key of the keyboard
     keyboard,   // "#8090d0" to "#7060a0": the keyboard's background
+    combo,      // "#d6d7da" to "#6a6b6e": a closed combo box
+    channelOn,  // "#80b080" to "#609040": the chosen channel of the selector
+    channelOff, // "#c0c0c0" to "#707070": the other channels of the selector
+    formatPanel,// "#5060a0" to "#202040": the format selector's panel
 };
+
+// Fixed colours that have no theme entry, by what they are for.
+enum class role {
+    caption,        // black: captions, outlines and texts on light fills
+    paper,          // white: light boxes, list rows, edit boxes
+    alarm,          // red: alarm fills, failed states, error marks
+    highlight,      // yellow: texts on alarm fills, warnings, highlighted values, curves
+    good,           // green: a locked input, an active setting, analyser bars
+    dim,            // grey: idle texts, grid lines, a disabled caption
+    marker,         // blue (0, 0, 255): an indicator that is on, rule lines of the pop-ups
+    graph,          // cyan: the analyser's frame, the fader value, meter scale texts
+    notice,         // orange: the invalid-configuration notice
+    screenName,     // dodger blue: the unit's name on the main screens
+    markerOff,      // (190, 190, 190): an averaging marker that is off
+    clear,          // fully transparent: the window of an overlay
+    logoFade,       // black at alpha 50: the mask that fades the logo
+    desktop,        // (0, 0, 30): the window server's background
+    mainBackground, // "#080808": the main screens' background
+    panelFill,      // "#9090d0": the monitor pop-ups' panel
+    selectorFill,   // "#404040": the channel selector's background
+};
+
+// The colour of a role.
+QColor colour(role r);
 
 // The application font at a pixel size; nothing of an earlier font
 // (such as a condensed digit font) carries over.
 QFont font(int px, bool bold = false);
 void setFont(QPainter& p, int px, bool bold = false);
 
-// Fixed colours that have no theme entry: the main screens' background
-// ("#080808") and the fill of the monitor pop-ups' panel ("#9090d0").
-QColor mainBackground();
-QColor panelFill();
+// The main screens' background and the monitor pop-ups' panel fill.
+inline QColor mainBackground() { return colour(role::mainBackground); }
+inline QColor panelFill() { return colour(role::panelFill); }
 
 // Gives the button the fill of a look.
 void style(lwButton& b, look l);
 
-// Colours of the standard and active gradients, top and bottom.
+// Colours of a look's gradient, top and bottom (equal for plain looks).
 QColor top(look l);
 QColor bottom(look l);
 

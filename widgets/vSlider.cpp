@@ -1,6 +1,7 @@
 #include "widgets/vSlider.h"
 
 #include "widgets/misc.h"
+#include "widgets/paintKit.h"
 
 #include <QPainter>
 
@@ -37,17 +38,17 @@ void vSlider::draw(QPainter* p, int value, int selected)
     int left = rect.left(), top = rect.top(), right = rect.right(), bottom = rect.bottom();
     int w = rect.width();
     if (selected) {
-        p->setBrush(QBrush(Qt::gray));
+        p->setBrush(QBrush(paintKit::colour(paintKit::role::dim)));
         p->drawRect(QRect(QPoint(right - 24, top - 2), QPoint(right - 11, bottom + 2)));
-        p->setBrush(QBrush(Qt::yellow));
+        p->setBrush(QBrush(paintKit::colour(paintKit::role::highlight)));
     } else {
-        p->setBrush(QBrush(Qt::green));
+        p->setBrush(QBrush(paintKit::colour(paintKit::role::good)));
     }
     p->drawRect(QRect(QPoint(right - 22, top), QPoint(right - 13, bottom)));
 
     p->drawText(QRect(QPoint(left, 5), QPoint(left + w - 27, 24)), 0x82, label);
     p->drawText(QRect(QPoint(left, 25), QPoint(left + w - 27, 44)), 0x82, readout(value));
 
-    p->setBrush(QBrush(Qt::blue));
+    p->setBrush(QBrush(paintKit::colour(paintKit::role::marker)));
     p->drawRect(centeredRect(right - 17, thumbY(value), 10, 5));
 }

@@ -3,6 +3,7 @@
 #include "core/zk.h"
 #include "core/zkNet.h"
 #include "widgets/chanSel.h"
+#include "widgets/paintKit.h"
 #include "widgets/textFit.h"
 #include "widgets/themeColors.h"
 
@@ -189,7 +190,7 @@ void vuBars::drawScale(QPainter* p)
 void vuBars::drawDebug(QPainter* p)
 {
     p->setFont(ownFont(20));
-    p->setPen(QPen(Qt::cyan, 1));
+    p->setPen(QPen(paintKit::colour(paintKit::role::graph), 1));
     const char* mark = cf->dbgClockMark == 1 ? "L" : cf->dbgClockMark == 2 ? "H" : "*";
     p->drawText(80, 50, QString::fromLatin1(mark));
     const char* mclk = cf->mclk == 1 ? "x128" : cf->mclk == 3 ? "x256" : "?";
@@ -211,7 +212,7 @@ void vuBars::drawDebug(QPainter* p)
 void vuBars::drawAb(QPainter* p)
 {
     p->setFont(ownFont(20));
-    p->setPen(QPen(Qt::white, 1));
+    p->setPen(QPen(paintKit::colour(paintKit::role::paper), 1));
     p->drawText(150, 180, cf->abMode == 1 ? QStringLiteral("ABmode Dirac Off") : QStringLiteral("ABmode Dirac On"));
     if (cf->abSlot > 0)
         p->drawText(500, 180, QStringLiteral("Slot %1").arg(cf->abSlot));

@@ -1,18 +1,23 @@
 #include "widgets/zkCombo.h"
 
 #include "widgets/misc.h"
+#include "widgets/paintKit.h"
 
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 
+using paintKit::colour;
+using paintKit::role;
+
 zkCombo::zkCombo(int x, int y, int w, int h, QWidget* parent)
     : box(x, y, w, h), textRect(x, y, w - 15, h), dropRect(box),
       grad(box.left(), box.top(), box.left(), box.bottom() + 1), parent(parent)
 {
-    grad.setColorAt(0, QColor(QStringLiteral("#d6d7da")));
-    grad.setColorAt(1, QColor(QStringLiteral("#6a6b6e")));
+    grad.setColorAt(0, paintKit::top(paintKit::look::combo));
+    grad.setColorAt(1, paintKit::bottom(paintKit::look::combo));
+
 }
 
 void zkCombo::addItem(QString name, int value)
@@ -111,15 +116,15 @@ void zkCombo::drawScrollBar(QPainter* p)
     int h = box.height();
     int dx = box.right() - 39;
     int dy = box.top() + dropRect.height() / 2 + 5;
-    p->setPen(plainPen(Qt::black, 2));
+    p->setPen(plainPen(colour(role::caption), 2));
     p->drawEllipse(QRect(QPoint(dx + 11, dy + 2), QPoint(dx + 25, dy + 16)));
     p->drawEllipse(QRect(QPoint(dx + 20, dy + 12), QPoint(dx + 22, dy + 14)));
 
-    p->setPen(plainPen(Qt::black, 1));
+    p->setPen(plainPen(colour(role::caption), 1));
     float span = float(rows) * float(h);
     int thumbLen = int(span * float(rows) / float(count()));
     int offset = int((span - float(thumbLen)) * float(top) / float(count() - rows));
-    p->setBrush(QBrush(Qt::blue));
+    p->setBrush(QBrush(colour(role::marker)));
     p->drawRect(QRect(QPoint(box.right() - 7, box.bottom() + 1 + offset),
                       QPoint(box.right(), box.bottom() + offset + thumbLen)));
     p->setBrush(Qt::NoBrush);
@@ -130,8 +135,8 @@ void zkCombo::drawScrollBar(QPainter* p)
 void zkCombo::draw(QPainter* p)
 {
     QPen saved = p->pen();
-    p->setPen(plainPen(Qt::black, 1));
-    p->setBrush(QBrush(Qt::gray));
+    p->setPen(plainPen(colour(role::caption), 1));
+    p->setBrush(QBrush(colour(role::dim)));
     int h = box.height();
 
     if (open) {
@@ -141,7 +146,7 @@ void zkCombo::draw(QPainter* p)
             p->drawText(box.translated(0, int(i + 1) * h), 0x84, items[top + i].name);
         if (rows < count())
             drawScrollBar(p);
-        p->setPen(plainPen(Qt::black, 1));
+        p->setPen(plainPen(colour(role::caption), 1));
     }
 
     p->setBrush(grad);
@@ -149,7 +154,7 @@ void zkCombo::draw(QPainter* p)
     int sx = box.left() + textRect.width();
     p->drawLine(sx, box.top(), sx, box.top() + h);
 
-    p->setPen(plainPen(Qt::black, 2));
+    p->setPen(plainPen(colour(role::caption), 2));
     int aw = 15, cy = box.top() + h / 2;
     p->drawLine(sx + 4, cy - 3, sx + 7, cy + 3);
     p->drawLine(sx + aw - 4, cy - 3, sx + 7, cy + 3);

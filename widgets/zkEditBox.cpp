@@ -1,6 +1,7 @@
 #include "widgets/zkEditBox.h"
 
 #include "widgets/misc.h"
+#include "widgets/paintKit.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -53,7 +54,7 @@ void zkEditBox::draw(QPainter* p, int masked)
 {
     p->save();
     p->setFont(font);
-    p->setBrush(QBrush(Qt::white));
+    p->setBrush(QBrush(paintKit::colour(paintKit::role::paper)));
     p->drawRect(rect);
 
     std::vector<std::string> shown = lineText;
@@ -75,7 +76,7 @@ void zkEditBox::draw(QPainter* p, int masked)
         p->drawText(r, 0x20, QString::fromLatin1(shown[i].c_str()));
     }
 
-    p->setPen(plainPen(Qt::red, 2));
+    p->setPen(plainPen(paintKit::colour(paintKit::role::alarm), 2));
     p->drawLine(cx - s, y + lineSpacing * L + 11, cx - s, y + lineSpacing * (L + 1) + 11);
     p->restore();
 }

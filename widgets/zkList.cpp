@@ -1,9 +1,13 @@
 #include "widgets/zkList.h"
 
 #include "widgets/misc.h"
+#include "widgets/paintKit.h"
 
 #include <QPainter>
 #include <cstdio>
+
+using paintKit::colour;
+using paintKit::role;
 
 zkList::zkList(int x, int y, int w, int h, QWidget*)
     : rect(x, y, w, h), rows((h - 9) / rowHeight)
@@ -129,10 +133,10 @@ int zkList::drawScrollBar(QPainter* p)
         return rect.right();
     int sx = rect.right() - 8;
     int T = rect.top(), h = rect.height();
-    p->setPen(plainPen(Qt::black, 1));
+    p->setPen(plainPen(colour(role::caption), 1));
     int thumbLen = int(float(h - 20) * float(rows) / float(count()));
     int offset = int(float(h - thumbLen) * float(top) / float(count() - rows));
-    p->setBrush(knobActive ? QBrush(Qt::blue) : QBrush(Qt::NoBrush));
+    p->setBrush(knobActive ? QBrush(colour(role::marker)) : QBrush(Qt::NoBrush));
     p->drawRect(QRect(QPoint(sx, T + offset), QPoint(sx + 7, T + offset + thumbLen - 1)));
     p->drawLine(sx, T, sx, rect.bottom());
     return sx;
@@ -150,7 +154,7 @@ void zkList::drawColumns(QPainter* p)
             const listItem& row = items[top + i];
             const QString& text = c == 0 ? row.c1 : c == 1 ? row.c2 : c == 2 ? row.c3 : row.c4;
             bool lit = knobActive && top + i == current;
-            p->setPen(QPen(lit ? Qt::white : Qt::black, 1));
+            p->setPen(QPen(lit ? colour(role::paper) : colour(role::caption), 1));
             p->drawText(QPoint(left + colX[c] + 5, T + rowHeight * i + 20), text);
         }
     }
@@ -160,7 +164,7 @@ void zkList::draw(QPainter* p)
 {
     p->save();
     p->setFont(font);
-    p->setPen(plainPen(Qt::black, 1));
+    p->setPen(plainPen(colour(role::caption), 1));
     p->setBrush(QBrush(bgColor));
     p->drawRect(rect);
 
@@ -176,7 +180,7 @@ void zkList::draw(QPainter* p)
     bool filled = false;
     for (int i = 0; i < rows && long(top) + i < count(); ++i) {
         const QColor& c = items[top + i].color;
-        if (c != QColor(Qt::white)) {
+        if (c != colour(role::paper)) {
             p->setPen(Qt::NoPen);
             p->setBrush(c);
             p->drawRect(rowRect(i));
@@ -185,17 +189,17 @@ void zkList::draw(QPainter* p)
     }
 
     if (knobActive) {
-        p->setPen(plainPen(Qt::black, 2));
+        p->setPen(plainPen(colour(role::caption), 2));
         p->setBrush(Qt::NoBrush);
         int kx = rect.right() - 40, ky = T + rect.height() / 2 + 5;
         p->drawEllipse(QRect(QPoint(kx, ky), QPoint(kx + 19, ky + 19)));
         p->drawEllipse(QRect(QPoint(kx + 12, ky + 12), QPoint(kx + 15, ky + 15)));
     } else if (!filled) {
-        p->setPen(plainPen(Qt::black, 1));
+        p->setPen(plainPen(colour(role::caption), 1));
     }
 
     if (current < items.size() && current >= top && long(current) < long(top) + rows) {
-        p->setBrush(knobActive ? QBrush(Qt::blue) : QBrush(Qt::NoBrush));
+        p->setBrush(knobActive ? QBrush(colour(role::marker)) : QBrush(Qt::NoBrush));
         p->drawRect(rowRect(int(current - top)));
     }
 

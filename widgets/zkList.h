@@ -3,6 +3,8 @@
 // never chooses a row.
 #pragma once
 
+#include "widgets/paintKit.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -51,7 +53,7 @@ public:
     int rows;
     int knobActive = 0;
     QFont font;
-    QColor bgColor{Qt::white};
+    QColor bgColor{paintKit::colour(paintKit::role::paper)};
 
 private:
     int count() const { return int(items.size()); }
