@@ -6,6 +6,7 @@
 // and the firmware update screen (Continue sends the verb on every press,
 // Cancel goes back); the guarded block; pictures.
 #include "aes67Fixture.h"
+#include "pixelCount.h"
 
 #include "aes67/setupAes67.h"
 #include "aes67/setupAes67Ptp.h"
@@ -141,10 +142,10 @@ TEST_F(Aes67, StatusFollowsTheEngineWhileShown)
     // The fourth row appears at the next paint; the link is shown down.
     EXPECT_TRUE(waitFor([&] { return setupAes67::rowCount() == 4; }));
     const QImage img = picture(s);
-    EXPECT_GT(screenRig::pixelsOf(img, QRect(72, 114, 56, 23), QColor(255, 0, 0), 10), 500);
+    EXPECT_GT(pixelCount::pixelsOf(img, QRect(72, 114, 56, 23), QColor(255, 0, 0), 10), 500);
     engine("set aes67Link 1");
     const QImage up = picture(s);
-    EXPECT_GT(screenRig::pixelsOf(up, QRect(72, 114, 56, 23), QColor(0, 255, 0), 10), 500);
+    EXPECT_GT(pixelCount::pixelsOf(up, QRect(72, 114, 56, 23), QColor(0, 255, 0), 10), 500);
 }
 
 TEST_F(Aes67, StatusPictures)
@@ -240,7 +241,7 @@ TEST_F(Aes67, PtpPictures)
     gallery::grab(&s, "aes67_ptp");
     tap(s, QPoint(500, 310));
     const QImage img = gallery::grab(&s, "aes67_ptp_domain_selected");
-    EXPECT_GT(screenRig::pixelsOf(img, QRect(462, 297, 10, 26), QColor(255, 255, 255), 5), 200);
+    EXPECT_GT(pixelCount::pixelsOf(img, QRect(462, 297, 10, 26), QColor(255, 255, 255), 5), 200);
 }
 
 // ---- firmware update --------------------------------------------------------

@@ -4,6 +4,7 @@
 // too), the Reset notice and its flash, the address buttons inert in DHCP
 // mode, the request for fresh network figures when built; pictures.
 #include "aes67Fixture.h"
+#include "pixelCount.h"
 
 #include "aes67/setupAes67Net.h"
 #include "gallery.h"
@@ -144,10 +145,10 @@ TEST_F(Aes67Net, ResetSendsAndFlashes)
     ASSERT_TRUE(s.resetFlashing());
     const QImage green = gallery::grab(&s, "aes67_net_reset_flash");
     // The active look: the green gradient's upper part.
-    EXPECT_GT(screenRig::pixelsOf(green, QRect(660, 82, 80, 6), QColor(0xb0, 0xe0, 0xb0), 40), 100);
+    EXPECT_GT(pixelCount::pixelsOf(green, QRect(660, 82, 80, 6), QColor(0xb0, 0xe0, 0xb0), 40), 100);
     EXPECT_TRUE(waitFor([&] { return !s.resetFlashing(); }, 5000));
     const QImage grey = picture(s);
-    EXPECT_EQ(screenRig::pixelsOf(grey, QRect(660, 82, 80, 6), QColor(0xb0, 0xe0, 0xb0), 40), 0);
+    EXPECT_EQ(pixelCount::pixelsOf(grey, QRect(660, 82, 80, 6), QColor(0xb0, 0xe0, 0xb0), 40), 0);
     turn(s, 4);
     EXPECT_EQ(queue(), (texts{"^NETSTATS", "^AWRESET"}));
 }
@@ -161,8 +162,8 @@ TEST_F(Aes67Net, InvalidAddressShowsRed)
     show(s);
     const QImage img = gallery::grab(&s, "aes67_net_static_invalid");
     const QColor red(255, 0, 0);
-    EXPECT_GT(screenRig::pixelsOf(img, QRect(110, 195, 140, 30), red, 60), 20);
-    EXPECT_EQ(screenRig::pixelsOf(img, QRect(330, 195, 140, 30), red, 60), 0);
+    EXPECT_GT(pixelCount::pixelsOf(img, QRect(110, 195, 140, 30), red, 60), 20);
+    EXPECT_EQ(pixelCount::pixelsOf(img, QRect(330, 195, 140, 30), red, 60), 0);
 }
 
 TEST_F(Aes67Net, Pictures)

@@ -216,13 +216,8 @@ TEST_F(Assign, TheKnobScrollsWithoutChoosing)
     fill(cf->formatNames, many);
     setupAssign s;
     show(s);
-    zkCombo& formats = s.controls.combo(setupAssign::idFormat);
-    turn(s, 2);
-    EXPECT_EQ(formats.top, 0u);
-    pressControl(s, s.controls, setupAssign::idFormat);
-    turn(s, 2);
-    EXPECT_EQ(formats.top, 2u);
-    EXPECT_EQ(formats.current, 0u);
+    expectKnobScrollsOpenListOnly(s, s.controls, setupAssign::idFormat, 2);
+    EXPECT_EQ(s.controls.combo(setupAssign::idFormat).current, 0u);
 }
 
 TEST_F(Assign, Pictures)

@@ -8,88 +8,42 @@
 #include "automation/automation.h"
 #include "core/screenIds.h"
 #include "core/screenManager.h"
-#include "core/windowServer.h"
 #include "core/zkNet.h"
 #include "gallery.h"
-#include "screenFixture.h"
+#include "automationFixture.h"
+#include "scratchDir.h"
 #include "setup/setup.h"
 #include "widgets/errorBox.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
 #include "widgets/zkCombo.h"
-#include "widgets/zkEditBox.h"
 #include "widgets/zkList.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
 const std::string loadRequest = automation::loadRequest;
 using A = autActionEdit;
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-struct ActionEditor : screenFixture {
-    QWidget top;
-    std::unique_ptr<screenManager> manager;
+struct ActionEditor : automationFixture {
     std::unique_ptr<autActionEdit> editor;
 
     void SetUp() override
     {
-        screenFixture::SetUp();
-        unlink(automation::persistentFile);
-        unlink(automation::outFile);
-        err = new errorBox;
-        top.resize(800, 480);
-        windowServer::instance()->setTopWindow(&top);
-        top.show();
-        net->send("AUTIN");
-        ASSERT_TRUE(rig.eng->waitMessage("AUTIN", 5000, "tcp"));
-        for (auto& n : cf->formatNames)
-            memset(n, 0, sizeof n);
-        strcpy(cf->formatNames[0], "Film");
-        strcpy(cf->formatNames[2], "Digital");
-        strcpy(cf->formatNames[5], "Music");
+        automationFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        threeFormats();
         aut = new automation;
         aut->macros.push_back({"A", {macroAction(), macroAction()}});
     }
     void TearDown() override
     {
         editor.reset();
-        if (manager) {
-            delete manager->setupScreen;
-            manager->setupScreen = nullptr;
-        }
-        sm = nullptr;
-        manager.reset();
-        delete keyboard;
-        keyboard = nullptr;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete aut;
-        aut = nullptr;
-        delete err;
-        err = nullptr;
-        st.autEditAction.clear();
-        screenFixture::TearDown();
-    }
-    // A shell with its bar, reached as the screen manager's.
-    void withShell()
-    {
-        manager = std::make_unique<screenManager>();
-        sm = manager.get();
-        manager->setupScreen = new screenSetup;
+        automationFixture::TearDown();
     }
     // Edits action 0 of macro "A", holding rec.
     void open(const macroAction& rec)
@@ -103,38 +57,7 @@ struct ActionEditor : screenFixture {
     macroAction& model() { return aut->macros[0].actions[0]; }
     void press(int id) { tap(*editor, editor->controls.center(id)); }
     // Opens a list and chooses the item named so.
-    void choose(int list, const QString& name)
-    {
-        zkCombo& c = editor->controls.combo(list);
-        c.top = 0;
-        tap(*editor, c.box.center());
-        ASSERT_TRUE(c.open);
-        for (unsigned i = 0; i < c.items.size(); ++i)
-            if (c.items[i].name == name) {
-                if (i >= c.rows)
-                    c.top = i - c.rows + 1;
-                tap(*editor, QPoint(c.box.center().x(), c.box.bottom() + 1 + c.box.height() * int(i - c.top) + c.box.height() / 2));
-                return;
-            }
-        ADD_FAILURE() << "no item " << name.toStdString();
-    }
-    int saves()
-    {
-        static int n = 0;
-        const std::string marker = "LINKSYNC " + std::to_string(++n);
-        net->send(marker);
-        EXPECT_TRUE(rig.eng->waitMessage(marker, 5000, "tcp"));
-        return rig.count("tcp", loadRequest);
-    }
-    void typeAndOk(const char* text)
-    {
-        ASSERT_NE(keyboard, nullptr);
-        keyboard->text.clear();
-        keyboard->editBox->cursor = 0;
-        for (const char* c = text; *c; ++c)
-            keyboard->keyEvent(Qt::Key_A, *c);
-        screenRig::tap(keyboard, keyboard->okButton->rect.center());
-    }
+    void choose(int list, const QString& name) { pickItem(*editor, editor->controls.combo(list), name); }
     static macroAction make(int id, int arg1 = 0, int arg2 = 0, const std::string& arg3 = "")
     {
         macroAction a;
@@ -399,7 +322,7 @@ TEST_F(ActionEditor, AddAfterEditOkFromTheMacrosScreen)
     ASSERT_TRUE(waitFor([&] {
         return aut->macros.size() == 1 && aut->macros[0].actions.size() == 3 &&
                aut->macros[0].actions[1].text == "Delay 30ms" &&
-               slurp(automation::persistentFile).find("<arg1>30</arg1>") != std::string::npos;
+               readFile(automation::persistentFile).find("<arg1>30</arg1>") != std::string::npos;
     }));
     EXPECT_EQ(macros->actionList().items[1].c1, "Delay 30ms");
 
@@ -410,7 +333,7 @@ TEST_F(ActionEditor, AddAfterEditOkFromTheMacrosScreen)
     tap(*ed, ed->controls.center(A::idOk));
     ASSERT_TRUE(waitFor([&] {
         return aut->macros.size() == 1 && aut->macros[0].actions[1].arg1 == 50 &&
-               slurp(automation::persistentFile).find("<arg1>50</arg1>") != std::string::npos;
+               readFile(automation::persistentFile).find("<arg1>50</arg1>") != std::string::npos;
     }));
     EXPECT_FALSE(st.autEditAction.isSet());
     shell->hide();

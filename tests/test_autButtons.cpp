@@ -6,7 +6,7 @@
 #include "core/screenIds.h"
 #include "core/zkNet.h"
 #include "gallery.h"
-#include "screenFixture.h"
+#include "automationFixture.h"
 
 #include <QSignalSpy>
 #include <memory>
@@ -28,25 +28,20 @@ autEvent buttonEvent(const std::string& name, int slot, const std::string& macro
     return e;
 }
 
-struct Buttons : screenFixture {
+struct Buttons : automationFixture {
     std::unique_ptr<autButtons> screen;
 
     void SetUp() override
     {
-        screenFixture::SetUp();
-        unlink(automation::persistentFile);
-        unlink(automation::outFile);
-        net->send("AUTIN");
-        ASSERT_TRUE(rig.eng->waitMessage("AUTIN", 5000, "tcp"));
+        automationFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         aut = new automation;
     }
     void TearDown() override
     {
         screen.reset();
-        delete aut;
-        aut = nullptr;
-        st.autEventIndex = 0;
-        screenFixture::TearDown();
+        automationFixture::TearDown();
     }
     void build()
     {
@@ -93,7 +88,7 @@ TEST_F(Buttons, AnEmptySlotGetsANewEventThatIsNotSaved)
 {
     build();
     QSignalSpy asked(screen.get(), &zkInput::cs);
-    const int saved = rig.count("tcp", loadRequest);
+    const int saved = count("tcp", loadRequest);
     const struct {
         int slot;
         const char* name;
@@ -118,7 +113,7 @@ TEST_F(Buttons, AnEmptySlotGetsANewEventThatIsNotSaved)
         EXPECT_EQ(e.evText, QString("Button %1").arg(t.slot));
     }
     EXPECT_EQ(asked.count(), 4);
-    EXPECT_EQ(rig.count("tcp", loadRequest), saved) << "nothing saved";
+    EXPECT_EQ(count("tcp", loadRequest), saved) << "nothing saved";
     // Shown from the model on the next showing.
     screen->hide();
     show(*screen);

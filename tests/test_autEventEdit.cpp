@@ -12,38 +12,25 @@
 #include "automation/serialCapture.h"
 #include "core/screenIds.h"
 #include "core/screenManager.h"
-#include "core/windowServer.h"
 #include "core/zkNet.h"
 #include "gallery.h"
-#include "screenFixture.h"
+#include "automationFixture.h"
+#include "scratchDir.h"
 #include "setup/setup.h"
 #include "widgets/errorBox.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
 #include "widgets/zkCombo.h"
-#include "widgets/zkEditBox.h"
 #include "widgets/zkList.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
 const std::string loadRequest = automation::loadRequest;
 using E = autEventEdit;
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 autEvent make(const std::string& name, int id, int arg1 = 1, int arg2 = 0, const std::string& arg3 = "")
 {
@@ -57,28 +44,15 @@ autEvent make(const std::string& name, int id, int arg1 = 1, int arg2 = 0, const
     return e;
 }
 
-struct EventEditor : screenFixture {
-    QWidget top;
-    std::unique_ptr<screenManager> manager;
+struct EventEditor : automationFixture {
     std::unique_ptr<autEventEdit> editor;
-    uint32_t base = 0;
 
     void SetUp() override
     {
-        screenFixture::SetUp();
-        unlink(automation::persistentFile);
-        unlink(automation::outFile);
-        err = new errorBox;
-        top.resize(800, 480);
-        windowServer::instance()->setTopWindow(&top);
-        top.show();
-        net->send("AUTIN");
-        ASSERT_TRUE(rig.eng->waitMessage("AUTIN", 5000, "tcp"));
-        for (auto& n : cf->formatNames)
-            memset(n, 0, sizeof n);
-        strcpy(cf->formatNames[0], "Film");
-        strcpy(cf->formatNames[2], "Digital");
-        strcpy(cf->formatNames[5], "Music");
+        automationFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        threeFormats();
         cf->serialCapture = 0;
         aut = new automation;
         base = aut->generation();
@@ -87,28 +61,7 @@ struct EventEditor : screenFixture {
     {
         serialCapture::onStep = nullptr;
         editor.reset();
-        if (manager) {
-            delete manager->setupScreen;
-            manager->setupScreen = nullptr;
-        }
-        sm = nullptr;
-        manager.reset();
-        delete keyboard;
-        keyboard = nullptr;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete aut;
-        aut = nullptr;
-        delete err;
-        err = nullptr;
-        st.autEditAction.clear();
-        st.autEventIndex = 0;
-        screenFixture::TearDown();
-    }
-    void withShell()
-    {
-        manager = std::make_unique<screenManager>();
-        sm = manager.get();
-        manager->setupScreen = new screenSetup;
+        automationFixture::TearDown();
     }
     // The model holds these events (and the macros "Intro" and "Outro"),
     // saved and reloaded.
@@ -119,19 +72,6 @@ struct EventEditor : screenFixture {
         aut->macros = {{"Intro", {}}, {"Outro", {}}};
         ASSERT_EQ(aut->save(), 0);
         settle();
-    }
-    void settle()
-    {
-        const int sent = saves();
-        ASSERT_TRUE(waitFor([&] { return aut->generation() == base + uint32_t(sent); }));
-    }
-    int saves()
-    {
-        static int n = 0;
-        const std::string marker = "LINKSYNC " + std::to_string(++n);
-        net->send(marker);
-        EXPECT_TRUE(rig.eng->waitMessage(marker, 5000, "tcp"));
-        return rig.count("tcp", loadRequest);
     }
     void open(int index)
     {
@@ -144,36 +84,7 @@ struct EventEditor : screenFixture {
     }
     void press(int id) { tap(*editor, editor->controls.center(id)); }
     void radio(int id) { tap(*editor, editor->controls.rect(id).center()); }
-    void choose(int list, const QString& name)
-    {
-        zkCombo& c = editor->controls.combo(list);
-        c.top = 0;
-        tap(*editor, c.box.center());
-        ASSERT_TRUE(c.open);
-        for (unsigned i = 0; i < c.items.size(); ++i)
-            if (c.items[i].name == name) {
-                if (i >= c.rows)
-                    c.top = i - c.rows + 1;
-                tap(*editor, QPoint(c.box.center().x(),
-                                    c.box.bottom() + 1 + c.box.height() * int(i - c.top) + c.box.height() / 2));
-                return;
-            }
-        ADD_FAILURE() << "no item " << name.toStdString();
-    }
-    void typeAndOk(const char* text)
-    {
-        ASSERT_NE(keyboard, nullptr);
-        keyboard->text.clear();
-        keyboard->editBox->cursor = 0;
-        for (const char* c = text; *c; ++c)
-            keyboard->keyEvent(Qt::Key_A, *c);
-        screenRig::tap(keyboard, keyboard->okButton->rect.center());
-    }
-    void keyboardCancel()
-    {
-        ASSERT_NE(keyboard, nullptr);
-        screenRig::tap(keyboard, keyboard->cancelButton->rect.center());
-    }
+    void choose(int list, const QString& name) { pickItem(*editor, editor->controls.combo(list), name); }
     autEvent& at(int i) { return aut->events[size_t(i)]; }
 };
 
@@ -258,7 +169,7 @@ TEST_F(EventEditor, OkWritesSavesAndGoesBackCancelWritesNothing)
     EXPECT_EQ(asked.count(), 2);
     editor->hide();
     EXPECT_EQ(saves(), before + 1);
-    ASSERT_TRUE(waitFor([&] { return slurp(automation::persistentFile).find("Music") != std::string::npos; }));
+    ASSERT_TRUE(waitFor([&] { return readFile(automation::persistentFile).find("Music") != std::string::npos; }));
 }
 
 TEST_F(EventEditor, TypeSwitchesKeepLineAndLevel)
@@ -351,7 +262,7 @@ TEST_F(EventEditor, NameConversionBothWays)
     EXPECT_EQ(keyboard->text, "Door\nOpen");
     EXPECT_EQ(keyboard->title, "Event Name");
     EXPECT_EQ(keyboard->mode, int(kb::LettersOnly));
-    screenRig::tap(keyboard, keyboard->okButton->rect.center());
+    pointerEvents::tap(keyboard, keyboard->okButton->rect.center());
     EXPECT_EQ(editor->work.name, "Door\\nOpen");
     press(E::idName);
     typeAndOk("LOBBY");
@@ -367,7 +278,7 @@ TEST_F(EventEditor, NameConversionBothWays)
     press(E::idMatch);
     EXPECT_EQ(keyboard->title, "Match String");
     EXPECT_EQ(keyboard->mode, 1);
-    screenRig::tap(keyboard, keyboard->okButton->rect.center());
+    pointerEvents::tap(keyboard, keyboard->okButton->rect.center());
     EXPECT_EQ(editor->work.match, std::string(39, 'M'));
 
     // A button event: its name keyboard has the full table.
@@ -419,7 +330,7 @@ TEST_F(EventEditor, CaptureHandshakeOnTheSharedBlock)
         // Left-overs of an earlier capture in the block.
         memset(cf->serialCaptureData, 0xAA, sizeof cf->serialCaptureData);
         cf->serialCaptureWord = 77;
-        const size_t starts = rig.got("serial").size();
+        const size_t starts = got("serial").size();
         seen.clear();
         press(E::idCapture);
         ASSERT_EQ(seen.size(), 3u);
@@ -435,8 +346,8 @@ TEST_F(EventEditor, CaptureHandshakeOnTheSharedBlock)
         EXPECT_EQ(editor->controls.text(E::idCapture), "StopCap");
         EXPECT_TRUE(editor->controls.isOn(E::idCapture));
         // The engine saw clean fields when the flag rose, and recorded.
-        ASSERT_TRUE(waitFor([&] { return rig.got("serial").size() > starts; }));
-        EXPECT_EQ(rig.got("serial").back(), "capture start");
+        ASSERT_TRUE(waitFor([&] { return got("serial").size() > starts; }));
+        EXPECT_EQ(got("serial").back(), "capture start");
         const int32_t len = int32_t(strlen(c.script) / 2);
         if (len) {
             ASSERT_TRUE(waitFor([&] { return cf->serialCaptureWord == len; }));
@@ -573,7 +484,7 @@ TEST_F(EventEditor, ActionEditorAndBackKeepsTheUnsavedCopy)
     // Reloads from here on read the saved copy.
     ASSERT_TRUE(waitFor([&] {
         return aut->events.size() == 1 && aut->events[0].name == "LOBBY" &&
-               slurp(automation::persistentFile).find("LOBBY") != std::string::npos;
+               readFile(automation::persistentFile).find("LOBBY") != std::string::npos;
     }));
     EXPECT_EQ(at(0).action.text, "Mute On");
     EXPECT_EQ(at(0).evText, "GPI-1 -> Low");

@@ -6,17 +6,13 @@
 #include "automation/autEvents.h"
 #include "automation/automation.h"
 #include "core/screenIds.h"
-#include "core/windowServer.h"
 #include "core/zkNet.h"
 #include "gallery.h"
-#include "screenFixture.h"
-#include "widgets/errorBox.h"
+#include "automationFixture.h"
 #include "widgets/zkList.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -33,33 +29,13 @@ autEvent event(const std::string& name, int id = autEvent::noEvent, int arg1 = 1
     return e;
 }
 
-struct Events : screenFixture {
-    QWidget top;
+struct Events : automationFixture {
     std::unique_ptr<autEvents> screen;
 
-    void SetUp() override
-    {
-        screenFixture::SetUp();
-        unlink(automation::persistentFile);
-        unlink(automation::outFile);
-        err = new errorBox;
-        top.resize(800, 480);
-        windowServer::instance()->setTopWindow(&top);
-        top.show();
-        // The link is open, so that the engine's AUTCHANGED reaches us.
-        net->send("AUTIN");
-        ASSERT_TRUE(rig.eng->waitMessage("AUTIN", 5000, "tcp"));
-    }
     void TearDown() override
     {
         screen.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete aut;
-        aut = nullptr;
-        delete err;
-        err = nullptr;
-        st.autEventIndex = 0;
-        screenFixture::TearDown();
+        automationFixture::TearDown();
     }
     // The model holds these events, saved and reloaded, and the screen shows them.
     void build(const std::vector<std::string>& names)
@@ -76,23 +52,6 @@ struct Events : screenFixture {
         settle();
         screen = std::make_unique<autEvents>();
         show(*screen);
-    }
-    uint32_t base = 0;
-    // Waits until the engine's answer to every save so far has reloaded
-    // the model (one reload per LOADAUT).
-    void settle()
-    {
-        const int sent = saves();
-        ASSERT_TRUE(waitFor([&] { return aut->generation() == base + uint32_t(sent); }));
-    }
-    // Saves so far: each is one LOADAUT on the link.
-    int saves()
-    {
-        static int n = 0;
-        const std::string marker = "LINKSYNC " + std::to_string(++n);
-        net->send(marker);
-        EXPECT_TRUE(rig.eng->waitMessage(marker, 5000, "tcp"));
-        return rig.count("tcp", loadRequest);
     }
     std::vector<std::string> names()
     {

@@ -5,70 +5,35 @@
 #include "automation/autMacros.h"
 #include "automation/automation.h"
 #include "core/screenIds.h"
-#include "core/windowServer.h"
 #include "core/zkNet.h"
 #include "gallery.h"
-#include "screenFixture.h"
-#include "widgets/errorBox.h"
+#include "automationFixture.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
 #include "widgets/zkList.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
 const std::string loadRequest = automation::loadRequest;
 
-struct Macros : screenFixture {
-    QWidget top;
+struct Macros : automationFixture {
     std::unique_ptr<autMacros> screen;
 
-    void SetUp() override
-    {
-        screenFixture::SetUp();
-        unlink(automation::persistentFile);
-        unlink(automation::outFile);
-        err = new errorBox;
-        top.resize(800, 480);
-        windowServer::instance()->setTopWindow(&top);
-        top.show();
-        // The link is open, so that the engine's AUTCHANGED reaches us.
-        net->send("AUTIN");
-        ASSERT_TRUE(rig.eng->waitMessage("AUTIN", 5000, "tcp"));
-    }
     void TearDown() override
     {
         screen.reset();
-        delete keyboard;
-        keyboard = nullptr;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete aut;
-        aut = nullptr;
-        delete err;
-        err = nullptr;
-        screenFixture::TearDown();
+        automationFixture::TearDown();
     }
-
-    uint32_t firstLoad = 0;
 
     void build()
     {
         screen = std::make_unique<autMacros>();
-        firstLoad = aut->generation();
+        base = aut->generation();
         show(*screen);
     }
-    // Waits until the engine's answer to every save so far has reloaded
-    // the model (one reload per LOADAUT).
-    void settle()
-    {
-        const int sent = saves();
-        ASSERT_TRUE(waitFor([&] { return aut->generation() == firstLoad + uint32_t(sent); }));
-    }
-
     static macroAction delay(int ms)
     {
         macroAction a;
@@ -101,16 +66,6 @@ struct Macros : screenFixture {
             v.push_back(a.id == macroAction::delay ? a.arg1 : 0);
         return v;
     }
-    // Saves so far: LOADAUT requests that reached the engine (a poll sent
-    // after them on the same link arrives last).
-    int saves()
-    {
-        static int n = 0;
-        const std::string marker = "LINKSYNC " + std::to_string(++n);
-        net->send(marker);
-        EXPECT_TRUE(rig.eng->waitMessage(marker, 5000, "tcp"));
-        return rig.count("tcp", loadRequest);
-    }
     void press(int id) { tap(*screen, screen->controls.center(id)); }
     void typeAndClose(const char* text, bool ok)
     {
@@ -118,7 +73,7 @@ struct Macros : screenFixture {
         ASSERT_TRUE(keyboard->isVisible());
         for (const char* c = text; *c; ++c)
             keyboard->keyEvent(Qt::Key_A, *c);
-        screenRig::tap(keyboard, (ok ? keyboard->okButton : keyboard->cancelButton)->rect.center());
+        pointerEvents::tap(keyboard, (ok ? keyboard->okButton : keyboard->cancelButton)->rect.center());
     }
 };
 

@@ -55,8 +55,8 @@ struct SerialSetup : screenFixture {
             }
         ADD_FAILURE() << "no item " << name;
     }
-    int serial2() { return rig.count("q", "^SERIAL2"); }
-    texts portNotes() { return rig.got("serial"); }
+    int serial2() { return count("q", "^SERIAL2"); }
+    texts portNotes() { return got("serial"); }
 };
 
 } // namespace

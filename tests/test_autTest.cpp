@@ -4,6 +4,8 @@
 // unchanged input word.
 #include "automation/autTest.h"
 #include "gallery.h"
+#include "pixelCount.h"
+#include "paintLog.h"
 #include "screenFixture.h"
 
 #include <QElapsedTimer>
@@ -36,14 +38,6 @@ struct IoTest : screenFixture {
         for (int i = 0; i < n; ++i)
             screen->tick();
     }
-    // Everything sent on the link before has arrived when this returns.
-    void linkSync()
-    {
-        static int n = 0;
-        const std::string marker = "LINKSYNC " + std::to_string(++n);
-        net->send(marker);
-        ASSERT_TRUE(rig.eng->waitMessage(marker, 5000, "tcp"));
-    }
     // The AUTOUT texts the engine got, in order.
     texts outs()
     {
@@ -58,16 +52,6 @@ struct IoTest : screenFixture {
     {
         texts all = link();
         return int(std::count(all.begin(), all.end(), "AUTIN"));
-    }
-};
-
-struct paintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
     }
 };
 
@@ -141,8 +125,8 @@ TEST_F(IoTest, ReleaseFollowsAboutHalfASecondLater)
     // the upper bound leaves room for a loaded machine.
     EXPECT_GE(held, 350);
     EXPECT_LT(held, 3000);
-    ASSERT_TRUE(rig.eng->waitMessage("AUTOUT 0", 5000, "tcp"));
-    EXPECT_EQ(rig.count("tcp", "AUTOUT 1"), 1);
+    ASSERT_TRUE(standin->waitMessage("AUTOUT 0", 5000, "tcp"));
+    EXPECT_EQ(count("tcp", "AUTOUT 1"), 1);
 }
 
 TEST_F(IoTest, LeavingTheScreenReleasesAtOnce)
@@ -162,7 +146,7 @@ TEST_F(IoTest, LeavingTheScreenReleasesAtOnce)
 TEST_F(IoTest, PollsOnlyWhileShown)
 {
     build(false);
-    ASSERT_TRUE(rig.eng->waitMessage("AUTIN", 5000, "tcp")) << "the constructor asks once";
+    ASSERT_TRUE(standin->waitMessage("AUTIN", 5000, "tcp")) << "the constructor asks once";
     const int first = polls();
     ASSERT_TRUE(waitFor([&] { return polls() >= first + 3; }));
     screen->hide();
@@ -200,9 +184,9 @@ TEST_F(IoTest, InputWordLightsTheSquares)
         for (int i = 0; i < autTest::lineCount; ++i) {
             const QRect sq = autTest::squareRect(i).adjusted(3, 3, -3, -3);
             const bool on = std::find(c.lit.begin(), c.lit.end(), i) != c.lit.end();
-            EXPECT_EQ(screenRig::pixelsOf(img, sq, lit) > 100, on) << "line " << i;
+            EXPECT_EQ(pixelCount::pixelsOf(img, sq, lit) > 100, on) << "line " << i;
             if (!autTest::hasInput(i)) {
-                EXPECT_EQ(screenRig::pixelsOf(img, sq, Qt::white), 0) << "line " << i;
+                EXPECT_EQ(pixelCount::pixelsOf(img, sq, Qt::white), 0) << "line " << i;
             }
         }
     }
@@ -211,19 +195,19 @@ TEST_F(IoTest, InputWordLightsTheSquares)
 TEST_F(IoTest, UnchangedInputWordRepaintsNothing)
 {
     build();
-    paintCounter counter;
+    paintLog counter;
     screen->installEventFilter(&counter);
     st.autInLo = 5;
     screen->changed();
-    ASSERT_TRUE(waitFor([&] { return counter.paints > 0; }));
-    const int before = counter.paints;
+    ASSERT_TRUE(waitFor([&] { return counter.paints() > 0; }));
+    const int before = counter.paints();
     for (int i = 0; i < 5; ++i)
         screen->changed();
     QCoreApplication::processEvents();
-    EXPECT_EQ(counter.paints, before);
+    EXPECT_EQ(counter.paints(), before);
     st.autInHi = 1;
     screen->changed();
-    EXPECT_TRUE(waitFor([&] { return counter.paints > before; }));
+    EXPECT_TRUE(waitFor([&] { return counter.paints() > before; }));
     screen->removeEventFilter(&counter);
 }
 

@@ -5,75 +5,43 @@
 #include "automation/scAut.h"
 #include "core/noticeCatalogue.h"
 #include "core/zkNet.h"
-#include "sandboxTest.h"
-#include "screenRig.h"
+#include "screenFixture.h"
+#include "scratchDir.h"
 #include "widgets/errorBox.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace {
 
-using screenRig::rig;
-
 const std::string loadRequest = automation::loadRequest;
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-bool waitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    for (int waited = 0; waited < ms; waited += 5) {
-        QCoreApplication::processEvents();
-        if (done())
-            return true;
-        QThread::msleep(5);
-    }
-    QCoreApplication::processEvents();
-    return done();
-}
-
-struct Model : testing::Test {
-    rig r;
-
+struct Model : screenFixture {
     void SetUp() override
     {
         REQUIRE_SANDBOX();
         unlink(automation::persistentFile);
         unlink(automation::outFile);
-        r.start();
+        screenFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         err = new errorBox;
     }
     void TearDown() override
     {
-        if (!r.eng)
-            return;
         delete aut;
         aut = nullptr;
         delete err;
         err = nullptr;
-        r.stop();
-    }
-
-    // Opens the link so that the engine's commands reach the panel.
-    void openLink()
-    {
-        ASSERT_GT(net->send("AUTIN"), 0);
-        ASSERT_TRUE(r.eng->waitMessage("AUTIN", 5000, "tcp"));
+        screenFixture::TearDown();
     }
 
     std::vector<std::string> notes()
     {
         std::vector<std::string> n;
-        for (const engineLogEntry& e : r.eng->log())
+        for (const engineLogEntry& e : standin->log())
             if (e.channel == "aut")
                 n.push_back(e.text);
         return n;
@@ -82,10 +50,10 @@ struct Model : testing::Test {
 
 TEST_F(Model, OldButtonsMigrateWhenScreenOneOpens)
 {
-    r.eng->control("autbutton names 2 Curtain");
-    r.eng->control("autbutton macros 2 Open curtain");
-    r.eng->control("autbutton names 7 " + std::string(40, 'N'));   // no terminator
-    r.eng->control("autbutton macros 7 Lights");
+    standin->control("autbutton names 2 Curtain");
+    standin->control("autbutton macros 2 Open curtain");
+    standin->control("autbutton names 7 " + std::string(40, 'N'));   // no terminator
+    standin->control("autbutton macros 7 Lights");
     ASSERT_EQ(aut, nullptr);
     testing::internal::CaptureStdout();
     scAut screen;
@@ -110,17 +78,17 @@ TEST_F(Model, OldButtonsMigrateWhenScreenOneOpens)
     }
     EXPECT_EQ(cf->autButtonMacros[2][1], 'p') << "only the first byte is cleared";
 
-    ASSERT_TRUE(r.waitCount("q", notices::autButton1.text, 1));
-    EXPECT_EQ(r.count("tcp", loadRequest), 1) << "one save";
-    ASSERT_TRUE(r.eng->waitMessage("loaded /tmp/automation.xml", 5000, "aut"));
-    EXPECT_EQ(slurp(automation::persistentFile), slurp(automation::outFile));
+    ASSERT_TRUE(waitCount("q", notices::autButton1.text, 1));
+    EXPECT_EQ(count("tcp", loadRequest), 1) << "one save";
+    ASSERT_TRUE(standin->waitMessage("loaded /tmp/automation.xml", 5000, "aut"));
+    EXPECT_EQ(readFile(automation::persistentFile), readFile(automation::outFile));
 
     // The engine's AUTCHANGED reloads its copy: the same two events.
     uint32_t before = aut->generation();
-    ASSERT_TRUE(waitUntil([&] { return aut->generation() > before; }));
+    ASSERT_TRUE(waitFor([&] { return aut->generation() > before; }));
     ASSERT_EQ(aut->events.size(), 2u);
     EXPECT_EQ(aut->events[1].name, std::string(40, 'N'));
-    EXPECT_EQ(r.count("q", notices::autButton1.text), 1) << "nothing left to migrate";
+    EXPECT_EQ(count("q", notices::autButton1.text), 1) << "nothing left to migrate";
 }
 
 TEST_F(Model, ExistingButtonEventIsKeptAndTheSlotStillCleared)
@@ -130,7 +98,7 @@ TEST_F(Model, ExistingButtonEventIsKeptAndTheSlotStillCleared)
         f << "<zk47automation><events><event name=\"Old\"><id>4</id><arg1>3</arg1><arg2>0</arg2>"
              "<macro>M</macro></event></events></zk47automation>";
     }
-    r.eng->control("autbutton names 3 New");
+    standin->control("autbutton names 3 New");
     testing::internal::CaptureStdout();
     aut = new automation;
     std::string out = testing::internal::GetCapturedStdout();
@@ -138,8 +106,8 @@ TEST_F(Model, ExistingButtonEventIsKeptAndTheSlotStillCleared)
     ASSERT_EQ(aut->events.size(), 1u);
     EXPECT_EQ(aut->events[0].name, "Old");
     EXPECT_EQ(cf->autButtonNames[3][0], 0);
-    ASSERT_TRUE(r.waitCount("q", notices::autButton1.text, 1));
-    EXPECT_EQ(r.count("tcp", loadRequest), 1);
+    ASSERT_TRUE(waitCount("q", notices::autButton1.text, 1));
+    EXPECT_EQ(count("tcp", loadRequest), 1);
 }
 
 TEST_F(Model, NothingToMigrateSendsNothingAndScreenOneCreatesNoModel)
@@ -152,23 +120,23 @@ TEST_F(Model, NothingToMigrateSendsNothingAndScreenOneCreatesNoModel)
     EXPECT_NE(out.find("\n\n\n\n\nmigrate: nothing to do\n\n\n\n\n\n"), std::string::npos);
     EXPECT_EQ(aut, nullptr);
     aut = new automation;
-    EXPECT_EQ(r.count("q", notices::autButton1.text), 0);
-    EXPECT_EQ(r.count("tcp", loadRequest), 0);
+    EXPECT_EQ(count("q", notices::autButton1.text), 0);
+    EXPECT_EQ(count("tcp", loadRequest), 0);
 }
 
 TEST_F(Model, AutChangedBeforeTheModelExistsReadsNothing)
 {
-    openLink();
+    openLink("AUTIN");
     int changes = 0;
     QObject::connect(cmdProc, &zkCmd::changed, [&] { ++changes; });
-    r.eng->control("send AUTCHANGED");
-    ASSERT_TRUE(waitUntil([&] { return changes > 0; }));
+    standin->control("send AUTCHANGED");
+    ASSERT_TRUE(waitFor([&] { return changes > 0; }));
     EXPECT_EQ(aut, nullptr);
 }
 
 TEST_F(Model, AutChangedDuringAnEditIsHeldUntilTheEditEnds)
 {
-    openLink();
+    openLink("AUTIN");
     aut = new automation;
     aut->macros = {{"Show", {macroAction(), macroAction()}}};
     autActionRef ref = aut->refMacroAction(0, 1);
@@ -181,8 +149,8 @@ TEST_F(Model, AutChangedDuringAnEditIsHeldUntilTheEditEnds)
 
     aut->beginEdit();       // action editor shown
     aut->beginEdit();       // ... opened from the event editor
-    r.eng->control("send AUTCHANGED");
-    ASSERT_TRUE(waitUntil([&] { return aut->reloadHeld(); }));
+    standin->control("send AUTCHANGED");
+    ASSERT_TRUE(waitFor([&] { return aut->reloadHeld(); }));
     EXPECT_EQ(aut->generation(), gen);
     ASSERT_EQ(aut->macros.size(), 1u);
     EXPECT_EQ(aut->macros[0].name, "Show");
@@ -216,14 +184,14 @@ TEST_F(Model, SaveThatCannotWriteSendsNothing)
     aut->macros = {{"Show", {}}};
     ASSERT_EQ(mkdir(automation::outFile, 0755), 0);
     EXPECT_EQ(aut->save(), -1);
-    ASSERT_TRUE(waitUntil([] { return err->message().startsWith("Automation not saved"); }));
+    ASSERT_TRUE(waitFor([] { return err->message().startsWith("Automation not saved"); }));
     EXPECT_EQ(err->fill(), QColor("red"));
-    EXPECT_EQ(r.count("tcp", loadRequest), 0);
+    EXPECT_EQ(count("tcp", loadRequest), 0);
     EXPECT_EQ(aut->macros.size(), 1u);
     rmdir(automation::outFile);
 
     EXPECT_EQ(aut->save(), 0);
-    EXPECT_TRUE(r.waitCount("tcp", loadRequest, 1));
+    EXPECT_TRUE(waitCount("tcp", loadRequest, 1));
 }
 
 TEST_F(Model, EngineNotesActionsAndRunsNone)
@@ -239,7 +207,7 @@ TEST_F(Model, EngineNotesActionsAndRunsNone)
     tcp.arg3 = "PLAY";
     aut->macros = {{"Danger", {run, tcp}}};
     ASSERT_EQ(aut->save(), 0);
-    ASSERT_TRUE(r.eng->waitMessage("loaded /tmp/automation.xml", 5000, "aut"));
+    ASSERT_TRUE(standin->waitMessage("loaded /tmp/automation.xml", 5000, "aut"));
     auto n = notes();
     EXPECT_NE(std::find(n.begin(), n.end(), "action id=11 arg1=0 arg2=0 arg3=touch /tmp/ran"), n.end());
     EXPECT_NE(std::find(n.begin(), n.end(), "action id=4 arg1=16777343 arg2=9 arg3=PLAY"), n.end());

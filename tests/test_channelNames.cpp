@@ -18,25 +18,15 @@
 namespace {
 
 struct ChannelNames : screenFixture {
-    QWidget top;
     void SetUp() override
     {
         screenFixture::SetUp();
-        top.resize(800, 480);
-        windowServer::instance()->setTopWindow(&top);
-        top.show();
+        openTopWindow();
     }
     void TearDown() override
     {
-        delete keyboard;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropKeyboard();
         screenFixture::TearDown();
-    }
-    static void keyboardTap(const std::unique_ptr<lwButton>& b)
-    {
-        const QPoint p = b->rect.center();
-        QMouseEvent e(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(keyboard, &e);
     }
 };
 

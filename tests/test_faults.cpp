@@ -5,8 +5,8 @@
 // an engine that went away. After each, the panel still works: a command
 // from the engine arrives, and notices reach the engine in order.
 #include "dispatchRecorder.h"
-#include "sandboxTest.h"
-#include "screenRig.h"
+#include "paintLog.h"
+#include "screenFixture.h"
 
 #include "screens/screenMain.h"
 #include "widgets/alertBox.h"
@@ -16,47 +16,32 @@
 #include <algorithm>
 #include <chrono>
 
-using namespace screenRig;
-
 namespace {
 
 constexpr int waitMs = 15000;
 
-// Counts the paint events of a widget.
-struct paintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-struct Faults : testing::Test {
-    rig r;
+struct Faults : screenFixture {
     std::unique_ptr<dispatchRecorder> recorder;
     int projSeq = 100;
     int noticeSeq = 0;
 
     void SetUp() override
     {
-        REQUIRE_SANDBOX();
-        r.start();
+        screenFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         st.procDefer = 0;
         st.projIn = 0;
         recorder = std::make_unique<dispatchRecorder>(cmdProc);
         // The first message opens the link; the engine greets it.
-        net->send("MONITORLEVEL");
-        ASSERT_TRUE(r.eng->waitMessage("MONITORLEVEL", waitMs, "tcp"));
+        openLink("MONITORLEVEL");
     }
     void TearDown() override
     {
         recorder.reset();
         delete alert;
         alert = nullptr;
-        if (r.eng)
-            r.stop();
+        screenFixture::TearDown();
     }
 
     size_t changes() const
@@ -67,7 +52,7 @@ struct Faults : testing::Test {
     size_t registrations()
     {
         size_t n = 0;
-        for (const engineLogEntry& e : r.eng->log())
+        for (const engineLogEntry& e : standin->log())
             n += e.channel == "tcp" && e.text == "_AUTH ***";
         return n;
     }
@@ -85,7 +70,7 @@ struct Faults : testing::Test {
     {
         size_t before = changes();
         int proj = ++projSeq;
-        r.eng->control("send PROJ " + std::to_string(proj));
+        standin->control("send PROJ " + std::to_string(proj));
         EXPECT_TRUE(QTest::qWaitFor([&] { return st.projIn == proj; }, waitMs)) << "no command arrived";
         EXPECT_TRUE(QTest::qWaitFor([&] { return changes() > before; }, waitMs)) << "no refresh";
 
@@ -96,9 +81,9 @@ struct Faults : testing::Test {
         }
         std::string linkText = "MONITORLEVEL " + std::to_string(noticeSeq);
         EXPECT_EQ(net->send(linkText), zkNet::frameSize);
-        EXPECT_TRUE(r.eng->waitMessage(linkText, waitMs, "tcp"));
-        std::vector<std::string> got = r.got("q");
-        std::vector<std::string> tail(got.end() - long(std::min(got.size(), sent.size())), got.end());
+        EXPECT_TRUE(standin->waitMessage(linkText, waitMs, "tcp"));
+        const texts arrived = queue();
+        texts tail(arrived.end() - long(std::min(arrived.size(), sent.size())), arrived.end());
         EXPECT_EQ(tail, sent);
     }
 };
@@ -117,13 +102,13 @@ TEST_F(Faults, EngineStoppedAndStartedAgainTheLinkComesBackByItself)
 {
     testing::internal::CaptureStdout();
     size_t before = registrations();
-    r.eng->control("stop");
+    standin->control("stop");
     ASSERT_TRUE(QTest::qWaitFor([] { return !net->connected(); }, waitMs));
     QTest::qWait(1500);     // several tries while the engine is away
-    r.eng->control("start");
+    standin->control("start");
     // The engine's commands find the panel without the panel sending.
     EXPECT_TRUE(linkUp(before));
-    r.eng->control("send PROJ 42");
+    standin->control("send PROJ 42");
     EXPECT_TRUE(QTest::qWaitFor([] { return st.projIn == 42; }, waitMs));
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(occurrences(out, "zkNet: link to the engine lost\n"), 1u) << out;
@@ -132,7 +117,7 @@ TEST_F(Faults, EngineStoppedAndStartedAgainTheLinkComesBackByItself)
 
     // The new link registered first, as every link does.
     std::vector<std::string> tcp;
-    for (const engineLogEntry& e : r.eng->log())
+    for (const engineLogEntry& e : standin->log())
         if (e.channel == "tcp")
             tcp.push_back(e.text);
     auto second = std::find(tcp.begin() + 1, tcp.end(), "*REG UPD");
@@ -145,18 +130,18 @@ TEST_F(Faults, EngineStoppedAndStartedAgainTheLinkComesBackByItself)
 TEST_F(Faults, LinkDroppedMidFrameDispatchesNothingOfItAndComesBack)
 {
     size_t before = registrations();
-    r.eng->control("raw 03040000 88000000 50524f4a");   // "PROJ" of a frame never finished
-    r.eng->control("close");
+    standin->control("raw 03040000 88000000 50524f4a");   // "PROJ" of a frame never finished
+    standin->control("close");
     EXPECT_TRUE(linkUp(before));
-    r.eng->control("send PROJ 9");
+    standin->control("send PROJ 9");
     EXPECT_TRUE(QTest::qWaitFor([] { return st.projIn == 9; }, waitMs)) << "half frame of the old link dropped";
     panelWorks();
 }
 
 TEST_F(Faults, QueueFullThenDrainedLosesAndReordersNothing)
 {
-    r.eng->control("drain 0");
-    r.eng->control("qbytes 64");
+    standin->control("drain 0");
+    standin->control("qbytes 64");
     std::vector<std::string> sent;
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 100; ++i) {
@@ -167,19 +152,18 @@ TEST_F(Faults, QueueFullThenDrainedLosesAndReordersNothing)
     // forever shows it did not.
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10)) << "the GUI waited";
     EXPECT_GT(ipc->waiting(), 0u);
-    r.eng->control("drain 1");
-    ASSERT_TRUE(r.eng->waitMessage(sent.back(), waitMs, "q"));
-    std::vector<std::string> got = r.got("q");
-    EXPECT_EQ(got, sent);
+    standin->control("drain 1");
+    ASSERT_TRUE(standin->waitMessage(sent.back(), waitMs, "q"));
+    EXPECT_EQ(queue(), sent);
     panelWorks();
 }
 
 TEST_F(Faults, QueueReplacedIsFoundAgain)
 {
-    r.eng->control("requeue");
+    standin->control("requeue");
     EXPECT_EQ(ipc->send("^SSMODE"), 0);
-    EXPECT_TRUE(r.eng->waitMessage("^SSMODE", waitMs, "q"));
-    r.eng->control("requeue");
+    EXPECT_TRUE(standin->waitMessage("^SSMODE", waitMs, "q"));
+    standin->control("requeue");
     panelWorks();
 }
 
@@ -190,16 +174,16 @@ TEST_F(Faults, MeterReplyHeldThenSetResumesTheHandshake)
     auto s = std::make_unique<screenMain>();
     s->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(s.get()));
-    r.eng->control("hold ^READVU");
+    standin->control("hold ^READVU");
     cf->vuEnable = 1;
     cf->vuReady = 1;
     // The first reading is asked for and never answered: it is lost.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.count("q", "^READVU") == 1 && cf->vuReady == 0; }, waitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("q", "^READVU") == 1 && cf->vuReady == 0; }, waitMs));
     QTest::qWait(300);
-    EXPECT_EQ(r.count("q", "^READVU"), 1) << "no request while the flag is clear";
+    EXPECT_EQ(count("q", "^READVU"), 1) << "no request while the flag is clear";
     // The held answer comes, late: the meter requests go on by themselves.
-    r.eng->control("answer ^READVU");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.count("q", "^READVU") >= 3; }, waitMs));
+    standin->control("answer ^READVU");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count("q", "^READVU") >= 3; }, waitMs));
     s.reset();
     panelWorks();
 }
@@ -208,36 +192,36 @@ TEST_F(Faults, FloodIsAbsorbedWithOneRefreshPerTurnAndNothingLost)
 {
     alert = new alertBox;
     alert->bootHold = 0;
-    paintCounter alertPaints;
+    paintLog alertPaints;
     alert->installEventFilter(&alertPaints);
     const size_t before = changes();
-    r.eng->control("flood 100000 PROJ 5");
-    r.eng->control("flood 20000 STS Busy");
-    r.eng->control("send STS Done");
-    r.eng->control("send PROJ 6");
+    standin->control("flood 100000 PROJ 5");
+    standin->control("flood 20000 STS Busy");
+    standin->control("send STS Done");
+    standin->control("send PROJ 6");
     ASSERT_TRUE(QTest::qWaitFor([] { return st.projIn == 6; }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([] { return alert->text() == "Done"; }, waitMs));
     QTest::qWait(50);
     // Every command ran and every value was kept; the refreshes merged.
     EXPECT_GE(changes(), before + 1);
     EXPECT_LT(changes() - before, 5000u);
-    EXPECT_LT(alertPaints.paints, 2000);
+    EXPECT_LT(alertPaints.paints(), 2000);
     EXPECT_TRUE(alert->isVisible());
     panelWorks();
 }
 
 TEST_F(Faults, DeferralEndsWithTheLinkAndTheScreensRefreshAgain)
 {
-    r.eng->control("send PROCDEFER 1");
+    standin->control("send PROCDEFER 1");
     ASSERT_TRUE(QTest::qWaitFor([] { return st.procDefer == 1; }, waitMs));
     size_t before = changes();
     size_t links = registrations();
-    r.eng->control("stop");
+    standin->control("stop");
     ASSERT_TRUE(QTest::qWaitFor([] { return st.procDefer == 0; }, waitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return changes() == before + 1; }, waitMs)) << "one refresh";
     QTest::qWait(50);
     EXPECT_EQ(changes(), before + 1);
-    r.eng->control("start");
+    standin->control("start");
     EXPECT_TRUE(linkUp(links));
     panelWorks();
 }

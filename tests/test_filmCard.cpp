@@ -3,7 +3,10 @@
 // rings, bars and Auto Adjust, the azimuth scope with its layout,
 // persistence and handshake, and the slit-loss tab with its analyser view,
 // knob limits and one-button repaints.
+#include "pixelCount.h"
+#include "paintLog.h"
 #include "screenFixture.h"
+#include "timerTick.h"
 
 #include "core/zk.h"
 #include "gallery.h"
@@ -49,17 +52,6 @@ struct fakeWait {
     }
 };
 
-// Records the update rectangles of a widget's paint events.
-struct paintLog : QObject {
-    std::vector<QRect> rects;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            rects.push_back(static_cast<QPaintEvent*>(e)->rect());
-        return false;
-    }
-};
-
 std::function<void()> afterRequest;
 void requested()
 {
@@ -79,11 +71,11 @@ struct FilmCard : screenFixture {
         setupOptFilm::stopTick = fakeTimers::stop;
         fakeWait::waits = 0;
         fakeWait::answerAt = 0;
-        fakeWait::eng = rig.eng.get();
+        fakeWait::eng = standin.get();
         azScope::sleepMs = fakeWait::sleep;
         azScope::requested = requested;
         // The engine's answer to "^AZDATA" is in the block before the first look.
-        afterRequest = [this] { rig.sync(); };
+        afterRequest = [this] { sync(); };
         err = new errorBox;
         engine("set source 5");
         engine("projlevels 40 40");
@@ -117,7 +109,7 @@ struct FilmCard : screenFixture {
     texts rtaLink()
     {
         texts out;
-        for (const std::string& t : rig.got("tcp"))
+        for (const std::string& t : got("tcp"))
             if (t == "*REG RTA" || t == "*UNREG RTA")
                 out.push_back(t);
         return out;
@@ -149,7 +141,7 @@ struct FilmCard : screenFixture {
     void ticks(setupOptFilm& s, int n)
     {
         for (int i = 0; i < n; ++i)
-            screenRig::tick(&s, s.tickTimerId());
+            tick(&s, s.tickTimerId());
     }
 };
 
@@ -270,9 +262,9 @@ TEST_F(FilmCard, TimerEventsOfOtherTimersAreNotTicks)
     setupOptFilm s;
     show(s);
     const size_t q0 = queue().size();
-    screenRig::tick(&s, s.tickTimerId() + 1);
+    tick(&s, s.tickTimerId() + 1);
     EXPECT_EQ(queue().size(), q0);
-    screenRig::tick(&s, s.tickTimerId());
+    tick(&s, s.tickTimerId());
     EXPECT_EQ(queueFrom(q0), texts{"^READPROJLEVEL"});
 }
 
@@ -452,7 +444,7 @@ TEST_F(FilmCard, ScopeCellsLandWhereTheLayoutSays)
         EXPECT_EQ(img.pixelColor(c.at), QColor(Qt::yellow)) << c.i << "," << c.k;
         EXPECT_EQ(azScope::cell(*cf, c.i, c.k), 1) << "each paint lowers a lit cell by one";
     }
-    EXPECT_EQ(screenRig::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::yellow), 10), 5);
+    EXPECT_EQ(pixelCount::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::yellow), 10), 5);
 }
 
 TEST_F(FilmCard, TheEnginesGridShowsTheRightWayRoundAndFades)
@@ -476,7 +468,7 @@ TEST_F(FilmCard, TheEnginesGridShowsTheRightWayRoundAndFades)
     EXPECT_EQ(img.pixelColor(512, 351), QColor(Qt::yellow));
     EXPECT_EQ(img.pixelColor(522, 151), QColor(Qt::yellow));
     EXPECT_EQ(img.pixelColor(712, 341), QColor(Qt::black)) << "mirrored: [10][200] read as [200][10]";
-    EXPECT_EQ(screenRig::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::yellow), 10), 2);
+    EXPECT_EQ(pixelCount::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::yellow), 10), 2);
     // The engine writes no more: the cell that held 3 shows on its third
     // paint and then stays dark.
     img = picture(s);
@@ -484,22 +476,22 @@ TEST_F(FilmCard, TheEnginesGridShowsTheRightWayRoundAndFades)
     EXPECT_EQ(img.pixelColor(522, 151), QColor(Qt::black));
     img = picture(s);
     EXPECT_EQ(img.pixelColor(512, 351), QColor(Qt::black));
-    EXPECT_EQ(screenRig::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::yellow), 10), 0)
+    EXPECT_EQ(pixelCount::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::yellow), 10), 0)
         << "an all-zero grid paints an empty black square";
-    EXPECT_EQ(screenRig::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::black), 10),
+    EXPECT_EQ(pixelCount::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::black), 10),
               256 * 256);
 
     // The turning ellipse, its hits made to last a few paints.
     engine("azgrid ellipse");
     afterRequest = [this] {
-        rig.sync();
+        sync();
         for (auto& column : cf->azData)
             for (uint8_t& cell : column)
                 cell = cell ? 3 : 0;
     };
     ticks(s, 1);
     img = picture(s);
-    EXPECT_GT(screenRig::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::yellow), 10), 100);
+    EXPECT_GT(pixelCount::pixelsOf(img, setupOptFilm::azRect, QColor(Qt::yellow), 10), 100);
     gallery::save(img, "setup_film_azimuth_scope");
     s.removeEventFilter(&log);
 }
@@ -528,7 +520,7 @@ TEST_F(FilmCard, TheScopeHandshakeWaitsAtMostTenTimes)
             engine("hold ^AZDATA");
             afterRequest = nullptr;
         } else {
-            afterRequest = [this] { rig.sync(); };
+            afterRequest = [this] { sync(); };
         }
         fakeWait::waits = 0;
         fakeWait::answerAt = c.answerAt;
@@ -596,7 +588,7 @@ TEST_F(FilmCard, BarPositionsFollowTheReferenceAndTheRange)
     EXPECT_EQ(img.pixelColor(454, 170), QColor(Qt::black));
     EXPECT_EQ(img.pixelColor(454 + 25 * 12, 235), QColor(Qt::blue)) << "band 29, -3 dB: pos 150";
     EXPECT_EQ(img.pixelColor(454 + 25 * 12, 225), QColor(Qt::black));
-    EXPECT_EQ(screenRig::pixelsOf(img, QRect(450 + 25 * 13, 235, 10, 44), QColor(Qt::blue), 10), 0);
+    EXPECT_EQ(pixelCount::pixelsOf(img, QRect(450 + 25 * 13, 235, 10, 44), QColor(Qt::blue), 10), 0);
     gallery::save(img, "setup_film_slit_analyser");
 }
 

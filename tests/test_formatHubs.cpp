@@ -28,6 +28,11 @@ struct Hubs : screenFixture {
     {
         QObject::connect(&s, &zkInput::cs, [this](int id) { asked.push_back(id); });
     }
+    void showAll(std::initializer_list<QWidget*> screens)
+    {
+        for (QWidget* w : screens)
+            show(*w);
+    }
     // Clears every EQ and crossover setting of the block.
     void noEq()
     {
@@ -100,9 +105,7 @@ TEST_F(Hubs, AudioLaterDuplicateIsCurrentProfileAndEqFirst)
     setupAudio a;
     setupProfile p;
     setupEqSet e;
-    show(a);
-    show(p);
-    show(e);
+    showAll({&a, &p, &e});
     picture(p);   // the paint selects by name: the first equal entry
     picture(e);
     EXPECT_EQ(a.controls.combo(setupAudio::idFormat).current, 2u);
@@ -149,13 +152,13 @@ TEST_F(Hubs, StartupListAndItsCorrection)
         SharedConfig* engineBlock = cf;
         cf = own.get();
         set(cf->startupFmt, c.startup);
-        const int before = rig.count("q", "_STARTUPFMT Last Format");
+        const int before = count("q", "_STARTUPFMT Last Format");
         {
             setupAudio s;
             EXPECT_EQ(s.controls.combo(setupAudio::idStartup).current, c.row);
-            EXPECT_EQ(rig.count("q", "_STARTUPFMT Last Format"), before + (c.corrected ? 1 : 0));
+            EXPECT_EQ(count("q", "_STARTUPFMT Last Format"), before + (c.corrected ? 1 : 0));
             s.changed();
-            EXPECT_EQ(rig.count("q", "_STARTUPFMT Last Format"), before + (c.corrected ? 2 : 0));
+            EXPECT_EQ(count("q", "_STARTUPFMT Last Format"), before + (c.corrected ? 2 : 0));
         }
         EXPECT_EQ(fieldText(cf->startupFmt), c.startup) << "the screen wrote the block";
         cf = engineBlock;
@@ -211,9 +214,7 @@ TEST_F(Hubs, TheEmptyItemSendsNothing)
     setupAudio a;
     setupProfile p;
     setupEqSet e;
-    show(a);
-    show(p);
-    show(e);
+    showAll({&a, &p, &e});
     const size_t before = queue().size();
     // Make the named entry current, then choose the empty item again.
     a.controls.combo(setupAudio::idFormat).setCurrent(0);
@@ -443,11 +444,7 @@ TEST_F(Hubs, TheKnobScrollsOnlyAnOpenList)
 
     zkCombo& profiles = p.controls.combo(setupProfile::idProfile);
     EXPECT_EQ(profiles.rows, 6u);
-    turn(p, 2);
-    EXPECT_EQ(profiles.top, 0u);
-    pressControl(p, p.controls, setupProfile::idProfile);
-    turn(p, 2);
-    EXPECT_EQ(profiles.top, 2u);
+    expectKnobScrollsOpenListOnly(p, p.controls, setupProfile::idProfile, 2);
     EXPECT_EQ(profiles.current, 2u);
 }
 
@@ -458,9 +455,7 @@ TEST_F(Hubs, Pictures)
     setupAudio a;
     setupProfile p;
     setupEqSet e;
-    show(a);
-    show(p);
-    show(e);
+    showAll({&a, &p, &e});
     gallery::save(picture(a), "setupAudio_closed");
     gallery::save(picture(p), "setupProfile_closed");
     gallery::save(picture(e), "setupEqSet_closed");

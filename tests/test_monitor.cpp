@@ -1,9 +1,9 @@
 // The monitor level and mix pop-ups over the main screen, against the
 // stand-in engine: steps and their bounds, auto-repeat, mute, channel
 // selection, enable bits, auto-close, and their pictures.
-#include "sandboxTest.h"
 #include "gallery.h"
-#include "screenRig.h"
+#include "mainScreenFixture.h"
+#include "timerTick.h"
 
 #include "screens/monitorCon.h"
 #include "screens/monitorMix.h"
@@ -13,31 +13,22 @@
 #include <QTest>
 #include <cstring>
 
-using namespace screenRig;
-
 namespace {
 
-struct Monitor : testing::Test {
-    rig r;
-    std::unique_ptr<screenMain> s;
+struct Monitor : mainScreenFixture<screenMain> {
     monitorCon* con = nullptr;
 
     void SetUp() override
     {
-        REQUIRE_SANDBOX();
-        r.start();
-        s = std::make_unique<screenMain>();
-        s->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(s.get()));
+        mainScreenFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        build();
+        if (HasFatalFailure())
+            return;
         con = s->monitorPopup;
         tap(s.get(), {730, 240});          // the Monitor button
         ASSERT_TRUE(con->isVisible());
-    }
-    void TearDown() override
-    {
-        s.reset();
-        if (r.eng)
-            r.stop();
     }
     monitorMix* openMix(int chans)
     {
@@ -65,7 +56,7 @@ TEST_F(Monitor, StepsAreBoundedAndAlwaysAnnounced)
         EXPECT_EQ(cf->monitorLevel, c.to) << "from " << c.from;
         ++notices;
     }
-    EXPECT_EQ(r.count("q", "^MONITORLEVEL"), notices);
+    EXPECT_EQ(count("q", "^MONITORLEVEL"), notices);
     EXPECT_EQ(con->repeatTimer, 0) << "release stops the repeat";
 }
 
@@ -84,7 +75,7 @@ TEST_F(Monitor, HoldingMinusRepeatsAfterOneSecondThenEvery200ms)
     EXPECT_EQ(cf->monitorLevel, 0);
     release(con, {10, 10});
     EXPECT_EQ(con->repeatTimer, 0);
-    EXPECT_EQ(r.count("q", "^MONITORLEVEL"), 4);
+    EXPECT_EQ(count("q", "^MONITORLEVEL"), 4);
 
     // Holding "+" from 98: 99, then 100 and stays.
     cf->monitorLevel = 98;
@@ -106,7 +97,7 @@ TEST_F(Monitor, MuteAndCloseAndAutoClose)
     EXPECT_LT(on.pixelColor(590, 330).green(), 100);
     tap(con, {620, 350});
     EXPECT_EQ(cf->monitorMute, 0);
-    EXPECT_EQ(r.count("q", "^MONITORMUTE"), 2);
+    EXPECT_EQ(count("q", "^MONITORMUTE"), 2);
 
     // A touch outside every button only restarts the auto-close time.
     tap(con, {100, 100});
@@ -134,7 +125,7 @@ TEST_F(Monitor, MixSelectsStepsAndTogglesChannels)
     // Nothing selected: "+" and "-" change and send nothing.
     tap(mix, {320, 420});
     tap(mix, {220, 420});
-    EXPECT_EQ(r.count("q", "^MONLEVEL"), 0);
+    EXPECT_EQ(count("q", "^MONLEVEL"), 0);
 
     tap(mix, {70 + 140, 125});          // level box 1
     tap(mix, {70 + 140 * 3, 125});      // level box 3
@@ -149,7 +140,7 @@ TEST_F(Monitor, MixSelectsStepsAndTogglesChannels)
     cf->monLevels[3] = 2;
     tap(mix, {220, 420});
     EXPECT_EQ(cf->monLevels[3], 0);
-    EXPECT_EQ(r.count("q", "^MONLEVEL"), 3);
+    EXPECT_EQ(count("q", "^MONLEVEL"), 3);
 
     // Enable squares answer 20 pixels around them; channel 5's is (263..277, 198..212).
     struct {
@@ -161,7 +152,7 @@ TEST_F(Monitor, MixSelectsStepsAndTogglesChannels)
         tap(mix, t.at);
         EXPECT_EQ(cf->monChEn, t.bits) << t.at.x() << "," << t.at.y();
     }
-    EXPECT_EQ(r.count("q", "^MONCHEN"), 3);
+    EXPECT_EQ(count("q", "^MONCHEN"), 3);
 
     // Closed and opened again: the same pop-up with its selection.
     tap(mix, {70, 420});

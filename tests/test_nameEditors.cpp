@@ -84,7 +84,7 @@ struct Editors : screenFixture {
         ASSERT_TRUE(keyboard->isVisible());
         for (char c : name)
             keyboard->keyEvent(0, c);
-        screenRig::tap(keyboard, keyboard->okButton->rect.center());
+        pointerEvents::tap(keyboard, keyboard->okButton->rect.center());
         ASSERT_FALSE(keyboard && keyboard->isVisible());
     }
     void mode(ed& s, int id) { pressControl(s, s.controls, id); }

@@ -3,8 +3,8 @@
 #include "core/zk.h"
 #include "core/zkInput.h"
 #include "core/zkKnob.h"
-#include "panelRig.h"
-#include "sandboxTest.h"
+#include "core/zkNet.h"
+#include "panelFixture.h"
 #include "widgets/alertBox.h"
 #include "widgets/errorBox.h"
 
@@ -22,12 +22,12 @@ struct screen : zkInput {
     void knobEvent(int d) override { steps.push_back(d); }
 };
 
+struct OverlaysWithEngine : panelFixture {};
+
 } // namespace
 
-TEST(OverlaysWithEngine, PleaseWaitHeldUntilReadyThenErrorsAndWarnings)
+TEST_F(OverlaysWithEngine, PleaseWaitHeldUntilReadyThenErrorsAndWarnings)
 {
-    REQUIRE_SANDBOX();
-    panelRig rig;
     QWidget top;
     top.resize(800, 480);
     screen* below = new screen;
@@ -40,28 +40,28 @@ TEST(OverlaysWithEngine, PleaseWaitHeldUntilReadyThenErrorsAndWarnings)
     // Before the engine is ready: the wait is up and the knob does nothing,
     // whatever asks the overlay to go away.
     alert->off();
-    rig.hub->processKnob(3, 0);
+    knob->processKnob(3, 0);
     QTest::qWait(100);
     EXPECT_FALSE(alert->isHidden());
     EXPECT_EQ(alert->text(), QStringLiteral("Please Wait..."));
     EXPECT_TRUE(below->steps.empty());
 
-    rig.connect();
+    net->send("SOURCE");
     ASSERT_TRUE(QTest::qWaitFor([] { return alert->isHidden(); }, waitMs)) << "STS READY takes it down";
     EXPECT_EQ(knob->overlayCount.load(), 0);
-    rig.engine.control("send KNOBCLICK 2");
+    engine("send KNOBCLICK 2");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !below->steps.empty(); }, waitMs));
     EXPECT_EQ(below->steps, std::vector<int>({2}));
 
     // An error and a warning back to back: the warning shows, in its colours.
-    rig.engine.control("send ERR Amplifier fault");
-    rig.engine.control("send WRN Fan speed low");
+    engine("send ERR Amplifier fault");
+    engine("send WRN Fan speed low");
     ASSERT_TRUE(QTest::qWaitFor([] { return err->message() == "Fan speed low"; }, waitMs));
     EXPECT_EQ(err->fill(), QColor("orange"));
     EXPECT_EQ(err->textColour(), QColor(Qt::black));
     EXPECT_EQ(knob->overlayCount.load(), 1);
 
-    rig.engine.control("send ERR Amplifier fault");
+    engine("send ERR Amplifier fault");
     ASSERT_TRUE(QTest::qWaitFor([] { return err->message() == "Amplifier fault"; }, waitMs));
     EXPECT_EQ(err->fill(), QColor(Qt::red));
     EXPECT_EQ(err->textColour(), QColor(Qt::yellow));
@@ -70,7 +70,7 @@ TEST(OverlaysWithEngine, PleaseWaitHeldUntilReadyThenErrorsAndWarnings)
 
     // The engine's knob steps are dropped while the error is up.
     below->steps.clear();
-    rig.engine.control("send KNOBCLICK 5");
+    engine("send KNOBCLICK 5");
     QTest::qWait(300);
     EXPECT_TRUE(below->steps.empty());
 
@@ -79,15 +79,15 @@ TEST(OverlaysWithEngine, PleaseWaitHeldUntilReadyThenErrorsAndWarnings)
     QTest::mouseClick(err, Qt::LeftButton, Qt::NoModifier, QPoint(400, 320));
     EXPECT_TRUE(err->isHidden());
     EXPECT_EQ(knob->overlayCount.load(), 0);
-    rig.engine.control("send KNOBCLICK -1");
+    engine("send KNOBCLICK -1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !below->steps.empty(); }, waitMs));
     EXPECT_EQ(below->steps, std::vector<int>({-1}));
 
     // A status message and its removal.
-    rig.engine.control("send STS Updating\\nPlease Wait");
+    engine("send STS Updating\\nPlease Wait");
     ASSERT_TRUE(QTest::qWaitFor([] { return !alert->isHidden(); }, waitMs));
     EXPECT_EQ(alert->text(), QStringLiteral("Updating\nPlease Wait"));
-    rig.engine.control("send STS");
+    engine("send STS");
     ASSERT_TRUE(QTest::qWaitFor([] { return alert->isHidden(); }, waitMs));
 
     below->releaseKnob();

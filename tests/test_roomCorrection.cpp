@@ -151,8 +151,7 @@ struct FilterSlots : screenFixture {
         memset(cf->diracCoef, 0, sizeof cf->diracCoef);
         cf->diracEnable = 0;
         // The link is up, so that the engine's refresh requests arrive.
-        net->send("AUTIN");
-        ASSERT_TRUE(rig.eng->waitMessage("AUTIN", 5000, "tcp"));
+        openLink("AUTIN");
     }
     void TearDown() override
     {
@@ -601,11 +600,10 @@ TEST_F(CoefSets, ShowAsksAndHideLetsGoOfTheReplies)
 
 // ---- the shell's choice for id 33 and the film card's id ---------------------------------
 
-TEST(RoomCorrectionShell, IdThirtyThreeFollowsTheVersionAtFirstUse)
+struct RoomCorrectionShell : screenFixture {};
+
+TEST_F(RoomCorrectionShell, IdThirtyThreeFollowsTheVersionAtFirstUse)
 {
-    REQUIRE_SANDBOX();
-    screenRig::rig rig;
-    rig.start();
     struct versionCase {
         int version;
         bool first;
@@ -616,7 +614,6 @@ TEST(RoomCorrectionShell, IdThirtyThreeFollowsTheVersionAtFirstUse)
         EXPECT_EQ(dynamic_cast<setupDirac*>(w.get()) != nullptr, c.first) << c.version;
         EXPECT_EQ(dynamic_cast<setupDirac2*>(w.get()) != nullptr, !c.first) << c.version;
     }
-    rig.stop();
 }
 
 } // namespace

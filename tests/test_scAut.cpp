@@ -3,8 +3,8 @@
 // of every slot, unlabelled slots, Home, and its pictures.
 #include "automation/scAut.h"
 #include "gallery.h"
-#include "sandboxTest.h"
-#include "screenRig.h"
+#include "pixelCount.h"
+#include "screenFixture.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>
@@ -12,38 +12,32 @@
 
 namespace {
 
-using screenRig::fakeNow;
-using screenRig::rig;
-using screenRig::tap;
-
 const QColor slotTop("#c0c0c0");
 const QColor touchedTop("#d6d7da");
 const QColor background("#080808");
 
-struct Manual : testing::Test {
-    rig r;
+struct Manual : screenFixture {
     std::unique_ptr<scAut> screen;
 
     void SetUp() override
     {
-        REQUIRE_SANDBOX();
-        r.start();
-        scAut::nowMs = screenRig::fakeClock;
+        screenFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        scAut::nowMs = fakeClock;
         fakeNow = 1000000;
         memset(cf->autButtonLabels, 0, sizeof cf->autButtonLabels);
     }
     void TearDown() override
     {
-        if (!r.eng)
-            return;
         screen.reset();
         scAut::nowMs = timeMs;
-        r.stop();
+        screenFixture::TearDown();
     }
 
     void label(int slot, const std::string& text)
     {
-        r.eng->control("autbutton labels " + std::to_string(slot) + " " + text);
+        standin->control("autbutton labels " + std::to_string(slot) + " " + text);
     }
 
     // Builds and shows the screen; the guard has passed unless told.
@@ -60,7 +54,7 @@ struct Manual : testing::Test {
     std::vector<std::string> execs()
     {
         std::vector<std::string> out;
-        for (const std::string& t : r.got("q"))
+        for (const std::string& t : got("q"))
             if (t.rfind("^EXECBUTTON", 0) == 0)
                 out.push_back(t);
         return out;
@@ -181,7 +175,7 @@ TEST_F(Manual, Pictures)
             else
                 EXPECT_EQ(shot.pixelColor(near), background) << p.name << " slot " << i;
         }
-        EXPECT_GT(screenRig::pixelsOf(shot, QRect(100, 4, 250, 20), Qt::green), 20) << "title";
+        EXPECT_GT(pixelCount::pixelsOf(shot, QRect(100, 4, 250, 20), Qt::green), 20) << "title";
     }
     // The last picture has slots 0..6 labelled.
     tap(screen.get(), screen->slotButtons[2]->rect.center());

@@ -1,9 +1,10 @@
 // The main screen against the stand-in engine: start-up wait, meter
 // handshake, timer polling, touch table, format hold, gestures, keys and the
 // paint chosen by the repaint rectangle; pictures of its chief states.
-#include "sandboxTest.h"
+#include "pixelCount.h"
 #include "gallery.h"
-#include "screenRig.h"
+#include "mainScreenFixture.h"
+#include "timerTick.h"
 
 #include "screens/monitorCon.h"
 #include "screens/screenMain.h"
@@ -16,35 +17,23 @@
 #include <QTest>
 #include <cstring>
 
-using namespace screenRig;
-
 namespace {
 
-struct MainScreen : testing::Test {
-    rig r;
-    std::unique_ptr<screenMain> s;
-
+struct MainScreen : mainScreenFixture<screenMain> {
     void SetUp() override
     {
-        REQUIRE_SANDBOX();
-        r.start();
+        mainScreenFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         cf->fader = 70;
         cf->systemOk = 1;
         for (int i = 0; i < 8; ++i)
             snprintf(cf->fmtButtons[i], 20, "Fmt%d", i + 1);
         strcpy(cf->format, "Fmt2");
     }
-    void TearDown() override
-    {
-        s.reset();
-        if (r.eng)
-            r.stop();
-    }
     void build()
     {
-        s = std::make_unique<screenMain>();
-        s->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(s.get()));
+        mainScreenFixture::build();
         ASSERT_EQ(cf->guiRdy, 1);
     }
     // The meter tick, with the engine answering meanwhile.
@@ -84,8 +73,8 @@ TEST_F(MainScreen, WaitsForTheEngineThenMarksTheInterfaceUp)
     EXPECT_EQ(sleeps, 0);
     // The monitor pop-up's verb and the show's meter request went on the link.
     // (The link has no sync marker of its own: wait for each.)
-    EXPECT_TRUE(r.eng->waitMessage("MONITORLEVEL", 3000, "tcp"));
-    EXPECT_TRUE(r.eng->waitMessage("^READVU", 3000, "tcp"));
+    EXPECT_TRUE(standin->waitMessage("MONITORLEVEL", 3000, "tcp"));
+    EXPECT_TRUE(standin->waitMessage("^READVU", 3000, "tcp"));
 }
 
 TEST_F(MainScreen, MeterHandshakeAnsweredSwitchesTo50ms)
@@ -101,13 +90,13 @@ TEST_F(MainScreen, MeterHandshakeAnsweredSwitchesTo50ms)
     EXPECT_EQ(s->vuPhase, 2);
     EXPECT_EQ(s->vuInterval, 50);
     EXPECT_LT(sleeps, 100);
-    EXPECT_EQ(r.count("q", "^READVU"), 1);
+    EXPECT_EQ(count("q", "^READVU"), 1);
 }
 
 TEST_F(MainScreen, MeterHandshakeLateAnswerIsWaitedFor)
 {
     build();
-    r.eng->control("delay ^READVU 200");
+    standin->control("delay ^READVU 200");
     cf->vuEnable = 1;
     cf->vuReady = 1;
     testing::internal::CaptureStdout();
@@ -122,7 +111,7 @@ TEST_F(MainScreen, MeterHandshakeLateAnswerIsWaitedFor)
 TEST_F(MainScreen, MeterReadingLostStopsRequestsUntilTheEngineCatchesUp)
 {
     build();
-    r.eng->control("delay ^READVU 1500");
+    standin->control("delay ^READVU 1500");
     cf->vuEnable = 1;
     cf->vuReady = 1;
     testing::internal::CaptureStdout();
@@ -139,15 +128,15 @@ TEST_F(MainScreen, MeterReadingLostStopsRequestsUntilTheEngineCatchesUp)
     tick(s.get(), s->vuTimer);
     EXPECT_EQ(sleeps, 0);
     EXPECT_EQ(s->lastPaint, mainScreenBase::paintNone);
-    EXPECT_EQ(r.count("q", "^READVU"), 1);
+    EXPECT_EQ(count("q", "^READVU"), 1);
 
     // The late answer resumes the handshake by itself.
     for (int i = 0; i < 500 && !cf->vuReady; ++i)
         QThread::msleep(10);
     ASSERT_NE(cf->vuReady, 0);
-    r.eng->control("answer ^READVU");
+    standin->control("answer ^READVU");
     meterTick();
-    EXPECT_EQ(r.count("q", "^READVU"), 2);
+    EXPECT_EQ(count("q", "^READVU"), 2);
     EXPECT_EQ(s->lastPaint, mainScreenBase::paintMeters);
 }
 
@@ -169,7 +158,7 @@ TEST_F(MainScreen, TickWithMetersOffKeepsPollingFaderAndSystemState)
     tick(s.get(), s->vuTimer);
     EXPECT_EQ(s->lastPaint, mainScreenBase::paintFull);
     EXPECT_EQ(s->lastSystemOk, 0);
-    EXPECT_EQ(r.count("q", "^READVU"), 0);
+    EXPECT_EQ(count("q", "^READVU"), 0);
 }
 
 TEST_F(MainScreen, PaintIsChosenByTheExactRectangle)
@@ -285,14 +274,14 @@ TEST_F(MainScreen, FormatHoldSavesTheFaderForTheFormat)
     tick(s.get(), s->fmtHoldTimer);
     EXPECT_EQ(s->fmtHoldTimer, 0);
     release(s.get(), {150, 450});
-    EXPECT_EQ(r.count("q", "^FORMAT"), 1);
-    EXPECT_TRUE(r.eng->waitMessage("^FADERFMTSAVE", 3000, "tcp"));
+    EXPECT_EQ(count("q", "^FORMAT"), 1);
+    EXPECT_TRUE(standin->waitMessage("^FADERFMTSAVE", 3000, "tcp"));
 
     // Lifted early: only "^FORMAT".
     press(s.get(), {250, 450});
     release(s.get(), {0, 300});
     EXPECT_EQ(s->fmtHoldTimer, 0);
-    EXPECT_EQ(r.count("q", "^FORMAT"), 2);
+    EXPECT_EQ(count("q", "^FORMAT"), 2);
 
     // An empty button sends and repaints nothing but still arms the hold.
     cf->fmtButtons[3][0] = 0;
@@ -300,9 +289,9 @@ TEST_F(MainScreen, FormatHoldSavesTheFaderForTheFormat)
     press(s.get(), {350, 450});
     EXPECT_EQ(s->lastPaint, mainScreenBase::paintNone);
     EXPECT_NE(s->fmtHoldTimer, 0);
-    EXPECT_EQ(r.count("q", "^FORMAT"), 2);
+    EXPECT_EQ(count("q", "^FORMAT"), 2);
     tick(s.get(), s->fmtHoldTimer);
-    EXPECT_TRUE(r.waitCount("tcp", "^FADERFMTSAVE", 2));
+    EXPECT_TRUE(waitCount("tcp", "^FADERFMTSAVE", 2));
 }
 
 TEST_F(MainScreen, FormatNameWithoutTerminatorIsCutTo19)
@@ -362,7 +351,7 @@ TEST_F(MainScreen, DemoCornerNeedsThreeQuickTaps)
         }
         EXPECT_EQ(sends, c.sendsAfter);
     }
-    EXPECT_EQ(r.count("q", "_DEMO PLAY /qmx/lib/demovu.txt"), 5);
+    EXPECT_EQ(count("q", "_DEMO PLAY /qmx/lib/demovu.txt"), 5);
 }
 
 TEST_F(MainScreen, FaderDoubleTapTogglesTheKnobArrows)
@@ -415,7 +404,7 @@ TEST_F(MainScreen, KeysAndMuteButton)
     EXPECT_EQ(s->lastPaint, mainScreenBase::paintFull);
     tap(s.get(), {730, 170});
     EXPECT_EQ(cf->muted, 0);
-    EXPECT_EQ(r.count("q", "^MUTED"), 3);
+    EXPECT_EQ(count("q", "^MUTED"), 3);
 }
 
 TEST_F(MainScreen, KnobMovesTheFaderThroughThePanel)
@@ -425,7 +414,7 @@ TEST_F(MainScreen, KnobMovesTheFaderThroughThePanel)
     cf->fader = 50;
     s->knobEvent(1);
     EXPECT_EQ(cf->fader, 51);
-    EXPECT_EQ(r.got("q"), (std::vector<std::string>{"_MUTED 0", "^FADER"}));
+    EXPECT_EQ(got("q"), (std::vector<std::string>{"_MUTED 0", "^FADER"}));
 }
 
 TEST_F(MainScreen, StatusCellsFollowTheInputAndRoomCorrectionRules)
@@ -468,10 +457,10 @@ TEST_F(MainScreen, StatusCellsFollowTheInputAndRoomCorrectionRules)
         QImage shot = s->grab().toImage();
         for (int k = 0; k < 4; ++k) {
             const Qt::GlobalColor pen = pens[k];
-            EXPECT_EQ(pixelsOf(shot, status, pen) > 3, (c.statusPens >> k) & 1) << QColor(pen).name().toStdString();
-            EXPECT_EQ(pixelsOf(shot, dirac, pen) > 3, pen == c.diracPen) << QColor(pen).name().toStdString();
+            EXPECT_EQ(pixelCount::pixelsOf(shot, status, pen) > 3, (c.statusPens >> k) & 1) << QColor(pen).name().toStdString();
+            EXPECT_EQ(pixelCount::pixelsOf(shot, dirac, pen) > 3, pen == c.diracPen) << QColor(pen).name().toStdString();
         }
-        EXPECT_EQ(pixelsOf(shot, line, Qt::cyan) > 3, c.inputLine);
+        EXPECT_EQ(pixelCount::pixelsOf(shot, line, Qt::cyan) > 3, c.inputLine);
     }
     gallery::save(s->grab().toImage(), "main-status-empty");
 }
@@ -586,8 +575,8 @@ TEST_F(MainScreen, Pictures)
             EXPECT_EQ(shot.pixelColor(790, 205), QColor(Qt::red));
         }
         // The name line keeps the application font after the fader's big digits.
-        EXPECT_NEAR(inkWidth(shot, QRect(QPoint(45, 385), QPoint(470, 415)), QColor("dodgerblue")),
-                    textWidth("Auditorium 7", 20), 6);
+        EXPECT_NEAR(pixelCount::inkWidth(shot, QRect(QPoint(45, 385), QPoint(470, 415)), QColor("dodgerblue")),
+                    pixelCount::textWidth("Auditorium 7", 20), 6);
     }
 }
 

@@ -1,9 +1,9 @@
 // The main screen of the other models: build type from the build tag, its own
 // fader rule and drawing, the theme colours, the room-correction rule and the
 // HDMI lines; pictures.
-#include "sandboxTest.h"
+#include "pixelCount.h"
 #include "gallery.h"
-#include "screenRig.h"
+#include "mainScreenFixture.h"
 
 #include "screens/buildKeyword.h"
 #include "screens/screenInfo.h"
@@ -11,8 +11,6 @@
 
 #include <QTest>
 #include <cstring>
-
-using namespace screenRig;
 
 namespace {
 
@@ -39,23 +37,13 @@ TEST(BuildTag, GivesTheBuildType)
         EXPECT_EQ(screenMainTn64::buildTypeOf(c.tag), c.type) << c.tag;
 }
 
-struct Variant : testing::Test {
-    rig r;
-    std::unique_ptr<screenMainTn64> s;
-
+struct Variant : mainScreenFixture<screenMainTn64> {
     void SetUp() override
     {
-        REQUIRE_SANDBOX();
-        r.start();
-        s = std::make_unique<screenMainTn64>();
-        s->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(s.get()));
-    }
-    void TearDown() override
-    {
-        s.reset();
-        if (r.eng)
-            r.stop();
+        mainScreenFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        build();
     }
 };
 
@@ -88,7 +76,7 @@ TEST_F(Variant, FaderRule)
         cf->muted = c.muted;
         s->knobEvent(c.delta);
         EXPECT_EQ(cf->fader, c.after) << "from " << c.fader << " by " << c.delta;
-        auto q = r.got("q");
+        auto q = got("q");
         EXPECT_EQ(std::vector<std::string>(q.begin() + long(seen), q.end()), c.notices)
             << "from " << c.fader << " by " << c.delta;
         seen = q.size();
@@ -123,9 +111,9 @@ TEST_F(Variant, HdmiLinesAndRoomCorrection)
         cf->modelCode = c.model;
         cf->diracOption = c.option;
         QImage shot = s->grab().toImage();
-        EXPECT_EQ(pixelsOf(shot, line1, hilite) > 3, c.line1);
-        EXPECT_EQ(pixelsOf(shot, line2, hilite, 150) > 3, c.line2);   // 10 px text
-        EXPECT_EQ(pixelsOf(shot, dirac, hilite) + pixelsOf(shot, dirac, st.theme->mainGeneralText) > 3,
+        EXPECT_EQ(pixelCount::pixelsOf(shot, line1, hilite) > 3, c.line1);
+        EXPECT_EQ(pixelCount::pixelsOf(shot, line2, hilite, 150) > 3, c.line2);   // 10 px text
+        EXPECT_EQ(pixelCount::pixelsOf(shot, dirac, hilite) + pixelCount::pixelsOf(shot, dirac, st.theme->mainGeneralText) > 3,
                   c.dirac);
     }
 }
@@ -159,20 +147,20 @@ TEST_F(Variant, Pictures)
     EXPECT_GT(shot.pixelColor(700, 150).red(), 200);
     // The name line and the build label keep the application font after the
     // fader's condensed digits.
-    EXPECT_NEAR(inkWidth(shot, QRect(QPoint(45, 385), QPoint(470, 415)), QColor("dodgerblue")),
-                textWidth("Screen 3", 20), 6);
-    EXPECT_NEAR(inkWidth(shot, QRect(QPoint(545, 383), QPoint(637, 404)), st.theme->mainGeneralTextHilite),
-                textWidth("Beta Build", 16), 6);
+    EXPECT_NEAR(pixelCount::inkWidth(shot, QRect(QPoint(45, 385), QPoint(470, 415)), QColor("dodgerblue")),
+                pixelCount::textWidth("Screen 3", 20), 6);
+    EXPECT_NEAR(pixelCount::inkWidth(shot, QRect(QPoint(545, 383), QPoint(637, 404)), st.theme->mainGeneralTextHilite),
+                pixelCount::textWidth("Beta Build", 16), 6);
     // The current format is the third button.
     QColor fmt = shot.pixelColor(250, 430);
     EXPECT_GT(fmt.green() - fmt.red(), 20);
     s->buildType = screenMainTn64::release;
-    EXPECT_EQ(inkWidth(s->grab().toImage(), QRect(QPoint(545, 383), QPoint(637, 404)),
+    EXPECT_EQ(pixelCount::inkWidth(s->grab().toImage(), QRect(QPoint(545, 383), QPoint(637, 404)),
                        st.theme->mainGeneralTextHilite), 0)
         << "a release build shows no label";
     cf->fader = 101;
     QImage noValue = s->grab().toImage();
-    EXPECT_EQ(pixelsOf(noValue, QRect(QPoint(660, 15), QPoint(799, 84)),
+    EXPECT_EQ(pixelCount::pixelsOf(noValue, QRect(QPoint(660, 15), QPoint(799, 84)),
                        st.theme->mainFaderValueText), 0)
         << "no value before the engine wrote one";
 }

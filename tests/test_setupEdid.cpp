@@ -108,8 +108,7 @@ TEST_F(Edid, KnobAndStrayTouchesDoNothing)
 TEST_F(Edid, EngineChangesAreShownWhileShown)
 {
     cf->hdmi2Support = 0;
-    ASSERT_EQ(net->send("*REG CONFIG"), 136);
-    ASSERT_TRUE(rig.eng->waitMessage("*REG CONFIG", 5000, "tcp"));
+    openLink("*REG CONFIG");
     setupEdid s;
     show(s);
     engine("set hdmi2Support 0x9");

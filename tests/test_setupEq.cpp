@@ -6,7 +6,8 @@
 // the analyser subscription on show and hide with frames repainting only
 // the analyser, the engine's GUI EQ / GUI LEVELS opening the screens, and
 // pictures.
-#include "screenFixture.h"
+#include "channelScreenFixture.h"
+#include "paintLog.h"
 
 #include "core/cmd.h"
 #include "core/zk.h"
@@ -25,42 +26,15 @@
 
 namespace {
 
-// Records the rectangles a widget is asked to paint.
-struct paintLog : QObject {
-    std::vector<QRect> rects;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            rects.push_back(static_cast<QPaintEvent*>(e)->rect());
-        return false;
-    }
-};
-
-struct Eq : screenFixture {
+struct Eq : channelScreenFixture {
     void SetUp() override
     {
-        screenFixture::SetUp();
+        channelScreenFixture::SetUp();
         if (IsSkipped() || !cf)
             return;
-        st.curChannel = 1;
-        st.pinkNoiseOn = false;
-        cf->numChans = 16;
-        cf->numOutputs = 24;
-        for (int i = 0; i < 24; ++i)
-            cf->mapChs[i] = i % 16;
-    }
-    void TearDown() override
-    {
-        st.pinkNoiseOn = false;
-        st.curChannel = 1;
-        screenFixture::TearDown();
+        twentyFourOutputs();
     }
     static QPoint bandPoint(setupEq& s, int b) { return QPoint(s.barX(b) + 60, 340); }
-    texts since(size_t n)
-    {
-        const texts q = queue();
-        return texts(q.begin() + long(std::min(n, q.size())), q.end());
-    }
 };
 
 TEST(EqChannel, ModelAndGuards)
@@ -151,7 +125,7 @@ TEST_F(Eq, ChannelModelNoticesAndPinkNoise)
         cf->pinkNoise = 0xdead;
         const size_t n = queue().size();
         s.setChannel(c.number);
-        EXPECT_EQ(since(n), c.notices);
+        EXPECT_EQ(queueFrom(n), c.notices);
         if (c.chan < 0) {
             EXPECT_EQ(st.curChannel, 1);
             continue;
@@ -176,7 +150,7 @@ TEST_F(Eq, BandNoticeNamesTheEqChannel)
     const size_t n = queue().size();
     turn(s, 1);
     EXPECT_EQ(cf->eqBands[4][10], 2);
-    EXPECT_EQ(since(n), texts{"^E4"});
+    EXPECT_EQ(queueFrom(n), texts{"^E4"});
 }
 
 TEST_F(Eq, InvalidChannelShowsNoValuesAndTakesNoEdits)
@@ -195,7 +169,7 @@ TEST_F(Eq, InvalidChannelShowsNoValuesAndTakesNoEdits)
     turn(s, 5);
     tap(s, s.controls.center(setupEq::idPink));
     EXPECT_FALSE(st.pinkNoiseOn);
-    EXPECT_EQ(since(n), texts{});
+    EXPECT_EQ(queueFrom(n), texts{});
     EXPECT_EQ(memcmp(keep.eqBands, cf->eqBands, sizeof keep.eqBands), 0);
     EXPECT_EQ(memcmp(keep.chLevels, cf->chLevels, sizeof keep.chLevels), 0);
     // The corners belong to no channel and still step.
@@ -228,7 +202,7 @@ TEST_F(Eq, InputCycle)
         EXPECT_EQ(cf->rtaInput, c.nextInput);
         EXPECT_EQ(st.curChannel, c.nextChannel);
         EXPECT_EQ(cf->rtaChannel, c.nextChannel);
-        const texts q = since(n);
+        const texts q = queueFrom(n);
         ASSERT_FALSE(q.empty());
         EXPECT_EQ(q.back(), "^RTA");
         EXPECT_EQ(q.size(), c.channel == 20 && c.input == 2 ? 3u : 2u);
@@ -270,7 +244,7 @@ TEST_F(Eq, KnobTableOneNoticePerDelivery)
         const size_t n = queue().size();
         turn(s, c.delta);
         EXPECT_EQ(*c.field, c.result);
-        EXPECT_EQ(since(n), c.notice ? texts{c.notice} : texts{});
+        EXPECT_EQ(queueFrom(n), c.notice ? texts{c.notice} : texts{});
     }
 }
 
@@ -473,7 +447,7 @@ TEST_F(Eq, AnalyserSubscriptionAndFrames)
     s.removeEventFilter(&log);
     const size_t n = queue().size();
     s.hide();
-    EXPECT_EQ(since(n), (texts{"^PINKNOISE", "^RTA"}));
+    EXPECT_EQ(queueFrom(n), (texts{"^PINKNOISE", "^RTA"}));
     EXPECT_EQ(cf->pinkNoise, 0u);
     EXPECT_EQ(cf->rta, 0);
     EXPECT_FALSE(st.pinkNoiseOn);
@@ -496,8 +470,7 @@ TEST_F(Eq, EngineGuiCommandsOpenTheScreens)
         if (shown)
             show(*shown);
     });
-    ASSERT_EQ(net->send("*REG CONFIG"), 136);
-    ASSERT_TRUE(rig.eng->waitMessage("*REG CONFIG", 5000, "tcp"));
+    openLink("*REG CONFIG");
     engine("send GUI EQ");
     ASSERT_TRUE(waitFor([&] { return ids.size() == 1; }));
     EXPECT_EQ(ids[0], 26);

@@ -251,8 +251,7 @@ TEST_F(EqCopy, RefillKeepsPositionsAndCutsNames)
     cf->numChans = 16;
     // Open the link so that the engine's commands reach the dispatcher
     // (the engine then writes the channel names again).
-    ASSERT_EQ(net->send("*REG CONFIG"), 136);
-    ASSERT_TRUE(rig.eng->waitMessage("*REG CONFIG", 5000, "tcp"));
+    openLink("*REG CONFIG");
     engine("set chanNames 11 Left Surround");
     setupEqCopy s;
     show(s);

@@ -63,9 +63,9 @@ struct HdmiStat : screenFixture {
     // Five taps in the hidden area at these times (ms after the first).
     void tapsAt(setupHdmiStat& w, const std::vector<int>& times)
     {
-        int64_t start = screenRig::fakeNow;
+        int64_t start = fakeNow;
         for (int t : times) {
-            screenRig::fakeNow = start + t;
+            fakeNow = start + t;
             tap(w, QPoint(150, 240));
         }
     }
@@ -162,7 +162,7 @@ TEST_F(HdmiStat, TheTimerRunsTheHandshakeOnlyWhileShown)
     auto w = make();
     engine("set hdmiStatusChanged 1");
     EXPECT_TRUE(waitFor([&] { return cf->hdmiStatusChanged == 0; }));
-    EXPECT_TRUE(rig.waitCount("q", "^HDMISTAT", 2));
+    EXPECT_TRUE(waitCount("q", "^HDMISTAT", 2));
     w->hide();
     for (QTimer* t : w->findChildren<QTimer*>())
         EXPECT_FALSE(t->isActive()) << "no handshake while hidden";
@@ -225,7 +225,7 @@ TEST_F(HdmiStat, HiddenGestureAroundThreeSecondsOnType56Only)
     cf->hdmiBoardType = 56;
     auto w = make();
     tapsAt(*w, {0, 100, 200, 300});
-    screenRig::fakeNow -= 10000;
+    fakeNow -= 10000;
     tap(*w, QPoint(150, 240));
     EXPECT_EQ(w->taps(), 1);
     EXPECT_EQ(queue(), texts(6 + 1, "^HDMISTAT"));
@@ -305,7 +305,7 @@ TEST_F(HdmiStat, AFileThatIsNoPlainFileIsNotFollowed)
     auto w = make();
     // Plays the engine: a link planted at the file's place, then the flag.
     std::thread planter([&] {
-        if (rig.eng->waitMessage("^HDMIEDID", 5000, "q")) {
+        if (standin->waitMessage("^HDMIEDID", 5000, "q")) {
             symlink("/etc/hostname", setupHdmiStat::edidPath.c_str());
             __atomic_store_n(&cf->hdmiReplyReady, 1, __ATOMIC_RELEASE);
         }

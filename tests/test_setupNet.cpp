@@ -4,7 +4,8 @@
 // widened touch areas and where they overlap, the pending key sent on Ok
 // and Cancel, the speed list, Apply -> Continue (marker file, the two power
 // notices at least 1 s apart, the panel kept), the refresh request; pictures.
-#include "screenFixture.h"
+#include "pixelCount.h"
+#include "netScreenFixture.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
@@ -37,15 +38,12 @@ ipValues read(myIp& r)
     return v;
 }
 
-struct NetSetup : screenFixture {
-    std::unique_ptr<netsetup> screen;
-
+struct NetSetup : netScreenFixture<netsetup> {
     void SetUp() override
     {
-        screenFixture::SetUp();
+        netScreenFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ASSERT_TRUE(netNs::addEth0("10.9.0.5/24", "10.9.0.255", "10.9.0.1"));
         ASSERT_TRUE(netNs::resolver({"10.9.0.53", "10.9.0.54"}));
         strcpy(cf->nwMode, "DHCP");
         strcpy(cf->nwIp, "192.168.1.20");
@@ -57,31 +55,7 @@ struct NetSetup : screenFixture {
         cf->nwMedia = 0;
         unlink(netsetup::markerPath.c_str());
     }
-    void TearDown() override
-    {
-        screen.reset();
-        delete keyboard;
-        keyboard = nullptr;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        screenFixture::TearDown();
-    }
 
-    netsetup& make()
-    {
-        screen = std::make_unique<netsetup>();
-        show(*screen);
-        return *screen;
-    }
-    void press(int id) { tap(*screen, screen->controls.center(id)); }
-    void closeKeyboard(const char* typed, bool ok)
-    {
-        ASSERT_NE(keyboard, nullptr);
-        ASSERT_TRUE(keyboard->isVisible());
-        keyboard->text.clear();
-        for (const char* c = typed; *c; ++c)
-            keyboard->keyEvent(Qt::Key_A, *c);
-        screenRig::tap(keyboard, (ok ? keyboard->okButton : keyboard->cancelButton)->rect.center());
-    }
     static int count(const texts& q, const std::string& t) { return int(std::count(q.begin(), q.end(), t)); }
     // What reached the engine's queue since the last call.
     size_t seen = 0;
@@ -301,7 +275,7 @@ TEST_F(NetSetup, ApplyThenContinueLeavesTheMarkerAndCyclesPower)
     EXPECT_EQ(sb.st_size, 0);
     EXPECT_EQ(fresh(), (texts{"^POWER 0", "^POWER 1"}));
     int64_t off = -1, on = -1;
-    for (const engineLogEntry& e : rig.eng->log()) {
+    for (const engineLogEntry& e : standin->log()) {
         if (e.text == "^POWER 0")
             off = e.ms;
         if (e.text == "^POWER 1")
@@ -352,9 +326,9 @@ TEST_F(NetSetup, IndicatorsAndLinkStateAsPainted)
     const QColor text = themeColors().generalText;
     const QRect phyLine(420, 326, 100, 16);
     cf->ethPhyOk = 1;
-    EXPECT_EQ(screenRig::pixelsOf(picture(s), phyLine, text), 0);
+    EXPECT_EQ(pixelCount::pixelsOf(picture(s), phyLine, text), 0);
     cf->ethPhyOk = 0;
-    EXPECT_GT(screenRig::pixelsOf(picture(s), phyLine, text), 10) << "PhyError";
+    EXPECT_GT(pixelCount::pixelsOf(picture(s), phyLine, text), 10) << "PhyError";
 }
 
 TEST_F(NetSetup, Pictures)

@@ -5,7 +5,8 @@
 // pinging the update server host), the keyboard entry, the logging switch
 // and its stand-in tool, the DHCP status lines, the counters (one with its
 // top bit set), the refresh request; pictures.
-#include "screenFixture.h"
+#include "pixelCount.h"
+#include "netScreenFixture.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/siteSettings.h"
@@ -30,15 +31,12 @@ using d = netdiag;
 
 const std::string toolLog = "/tmp/lognetinfo.runs";
 
-struct NetDiag : screenFixture {
-    std::unique_ptr<netdiag> screen;
-
+struct NetDiag : netScreenFixture<netdiag> {
     void SetUp() override
     {
-        screenFixture::SetUp();
+        netScreenFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ASSERT_TRUE(netNs::addEth0("10.9.0.5/24", "10.9.0.255", "10.9.0.1"));
         ASSERT_TRUE(netNs::resolver({"10.9.0.53"}));
         ASSERT_TRUE(netNs::recordingTool(netdiag::netInfoTool, toolLog));
         unlink(toolLog.c_str());
@@ -50,21 +48,7 @@ struct NetDiag : screenFixture {
         strcpy(cf->snmpManager, "10.9.0.161");
         cf->logNetStats = 0;
     }
-    void TearDown() override
-    {
-        screen.reset();
-        delete keyboard;
-        keyboard = nullptr;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        screenFixture::TearDown();
-    }
 
-    netdiag& make()
-    {
-        screen = std::make_unique<netdiag>();
-        show(*screen);
-        return *screen;
-    }
     // Opens the list and touches the row of the item with this value.
     void choose(int value)
     {
@@ -74,15 +58,6 @@ struct NetDiag : screenFixture {
         const int row = value - int(c.top);
         tap(*screen, QPoint(c.box.center().x(), c.box.bottom() + 1 + row * c.box.height() + c.box.height() / 2));
         ASSERT_FALSE(c.open);
-    }
-    void closeKeyboard(const char* typed, bool ok)
-    {
-        ASSERT_NE(keyboard, nullptr);
-        ASSERT_TRUE(keyboard->isVisible());
-        keyboard->text.clear();
-        for (const char* c = typed; *c; ++c)
-            keyboard->keyEvent(Qt::Key_A, *c);
-        screenRig::tap(keyboard, (ok ? keyboard->okButton : keyboard->cancelButton)->rect.center());
     }
     void pingButton() { tap(*screen, screen->controls.center(d::idPing)); }
     static bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
@@ -163,11 +138,11 @@ TEST_F(NetDiag, ResultTextsAndDestinationColours)
         s.pingResult = r.result;
         const QImage img = picture(s);
         if (r.ink.isValid()) {
-            EXPECT_GT(screenRig::pixelsOf(img, result, r.ink, 10), 10);
+            EXPECT_GT(pixelCount::pixelsOf(img, result, r.ink, 10), 10);
         } else {
-            EXPECT_EQ(screenRig::pixelsOf(img, result, Qt::red, 10) +
-                          screenRig::pixelsOf(img, result, Qt::magenta, 10) +
-                          screenRig::pixelsOf(img, result, text, 10),
+            EXPECT_EQ(pixelCount::pixelsOf(img, result, Qt::red, 10) +
+                          pixelCount::pixelsOf(img, result, Qt::magenta, 10) +
+                          pixelCount::pixelsOf(img, result, text, 10),
                       0);
         }
     }

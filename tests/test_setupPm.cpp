@@ -5,7 +5,8 @@
 // (shape and selector mask), the EQ-channel guard for channels from other
 // screens, pink noise following the channel and stopping on hide, the
 // input cycle, filters copied on the copy/clear screen, and pictures.
-#include "screenFixture.h"
+#include "channelScreenFixture.h"
+#include "paintLog.h"
 
 #include "core/windowServer.h"
 #include "core/zk.h"
@@ -23,48 +24,14 @@
 
 namespace {
 
-// Records the rectangles a widget is asked to paint.
-struct paintLog : QObject {
-    std::vector<QRect> rects;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            rects.push_back(static_cast<QPaintEvent*>(e)->rect());
-        return false;
-    }
-};
-
-struct Pm : screenFixture {
-    QWidget top;
+struct Pm : channelScreenFixture {
     void SetUp() override
     {
-        screenFixture::SetUp();
+        channelScreenFixture::SetUp();
         if (IsSkipped() || !cf)
             return;
-        st.curChannel = 1;
-        st.pinkNoiseOn = false;
-        cf->numChans = 16;
-        cf->numOutputs = 24;
-        for (int i = 0; i < 24; ++i)
-            cf->mapChs[i] = i % 16;
-        top.resize(800, 480);
-        windowServer::instance()->setTopWindow(&top);
-        top.show();
-    }
-    void TearDown() override
-    {
-        st.pinkNoiseOn = false;
-        st.curChannel = 1;
-        delete keyboard;
-        keyboard = nullptr;
-        delete chSel;
-        chSel = nullptr;
-        screenFixture::TearDown();
-    }
-    texts since(size_t n)
-    {
-        const texts q = queue();
-        return texts(q.begin() + long(std::min(n, q.size())), q.end());
+        twentyFourOutputs();
+        openTopWindow();
     }
     // Shows the screen on a channel with the analyser on the microphone;
     // the tick is driven by the test.
@@ -74,17 +41,6 @@ struct Pm : screenFixture {
         s.tickTimer()->stop();
         cf->rtaInput = input;
         s.setChannel(channel);
-    }
-    void focusOn(setupPm& s, int id)
-    {
-        advance(1000);    // never a double tap
-        pressControl(s, s.controls, id);
-    }
-    static void keyboardTap(const std::unique_ptr<lwButton>& b)
-    {
-        const QPoint p = b->rect.center();
-        QMouseEvent e(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(keyboard, &e);
     }
 };
 
@@ -119,7 +75,7 @@ TEST_F(Pm, KnobTableNoNoticeAtALimit)
         const size_t n = queue().size();
         turn(s, c.delta);
         EXPECT_EQ(f.*c.member, c.result);
-        EXPECT_EQ(since(n), c.notice ? texts{"^PFILT 3"} : texts{});
+        EXPECT_EQ(queueFrom(n), c.notice ? texts{"^PFILT 3"} : texts{});
     }
     // The filter choice stays within 0..2 and sends nothing.
     focusOn(s, setupPm::idFilter);
@@ -132,7 +88,7 @@ TEST_F(Pm, KnobTableNoNoticeAtALimit)
         turn(s, c.delta);
         EXPECT_EQ(s.selected(), c.sel);
     }
-    EXPECT_EQ(since(n), texts{});
+    EXPECT_EQ(queueFrom(n), texts{});
 }
 
 TEST_F(Pm, LineOutEditsTheFeedingChannel)
@@ -149,7 +105,7 @@ TEST_F(Pm, LineOutEditsTheFeedingChannel)
     turn(s, 4);
     EXPECT_EQ(cf->pFilters[1][0].gain, 4);
     EXPECT_EQ(cf->pFilters[4][0].gain, 0);
-    EXPECT_EQ(since(n), texts{"^PFILT 2"});
+    EXPECT_EQ(queueFrom(n), texts{"^PFILT 2"});
     EXPECT_FALSE(s.shapes().curve(1, 0).points.isEmpty());
 }
 
@@ -230,11 +186,11 @@ TEST_F(Pm, KeyboardEntriesAreAnnouncedAtTheTick)
         const size_t n = queue().size();
         keyboardTap(c.ok ? keyboard->okButton : keyboard->cancelButton);
         EXPECT_EQ(cf->pFilters[3][0].freq, c.stored);
-        EXPECT_EQ(since(n), texts{}) << "nothing before the tick";
+        EXPECT_EQ(queueFrom(n), texts{}) << "nothing before the tick";
         s.tick();
-        EXPECT_EQ(since(n), c.notice ? texts{"^PFILT 4"} : texts{});
+        EXPECT_EQ(queueFrom(n), c.notice ? texts{"^PFILT 4"} : texts{});
         s.tick();
-        EXPECT_EQ(since(n).size(), c.notice ? 1u : 0u) << "one notice per entry";
+        EXPECT_EQ(queueFrom(n).size(), c.notice ? 1u : 0u) << "one notice per entry";
     }
 }
 
@@ -258,7 +214,7 @@ TEST_F(Pm, FilterOffRemovesItsShapeAndSelectorMark)
     pressControl(s, s.controls, setupPm::idOn);
     EXPECT_EQ(cf->pFilters[2][0].on, 0);
     EXPECT_TRUE(s.shapes().curve(2, 0).points.isEmpty());
-    EXPECT_EQ(since(n), texts{"^PFILT 3"});
+    EXPECT_EQ(queueFrom(n), texts{"^PFILT 3"});
     EXPECT_EQ(mask() & 0x40004u, 0u);
     pressControl(s, s.controls, setupPm::idOn);
     EXPECT_FALSE(s.shapes().curve(2, 0).points.isEmpty());
@@ -289,7 +245,7 @@ TEST_F(Pm, ChannelsWithoutAnEqChannelTakeNoEdits)
         pressControl(s, s.controls, setupPm::idOn);
         pressControl(s, s.controls, setupPm::idPink);
         EXPECT_FALSE(st.pinkNoiseOn);
-        EXPECT_EQ(since(n), texts{});
+        EXPECT_EQ(queueFrom(n), texts{});
         EXPECT_EQ(memcmp(&keep.pFilters, &cf->pFilters, sizeof keep.pFilters), 0);
         picture(s);    // paints without values
     }
@@ -303,15 +259,15 @@ TEST_F(Pm, PinkNoiseFollowsTheChannelAndStopsOnHide)
     pressControl(s, s.controls, setupPm::idPink);
     EXPECT_TRUE(st.pinkNoiseOn);
     EXPECT_EQ(cf->pinkNoise, 4u);
-    EXPECT_EQ(since(n), texts{"^PINKNOISE"});
+    EXPECT_EQ(queueFrom(n), texts{"^PINKNOISE"});
     n = queue().size();
     pressControl(s, s.controls, setupPm::idNext);
     EXPECT_EQ(st.curChannel, 4);
     EXPECT_EQ(cf->pinkNoise, 8u);
-    EXPECT_EQ(since(n), (texts{"^PINKNOISE", "^RTA"})) << "the noise moves before the analyser";
+    EXPECT_EQ(queueFrom(n), (texts{"^PINKNOISE", "^RTA"})) << "the noise moves before the analyser";
     n = queue().size();
     s.hide();
-    EXPECT_EQ(since(n), (texts{"_PINKNOISE OFF", "^RTA"}));
+    EXPECT_EQ(queueFrom(n), (texts{"_PINKNOISE OFF", "^RTA"}));
     EXPECT_FALSE(st.pinkNoiseOn);
     EXPECT_EQ(cf->rta, 0);
     EXPECT_TRUE(waitFor([] { return cf->pinkNoise == 0; })) << "the engine stops the noise";
@@ -336,7 +292,7 @@ TEST_F(Pm, InputCycleAndChannelSteps)
         EXPECT_EQ(cf->rtaInput, c.nextInput);
         EXPECT_EQ(st.curChannel, c.nextChannel);
         EXPECT_EQ(cf->rtaChannel, c.nextChannel);
-        EXPECT_EQ(since(n).back(), "^RTA");
+        EXPECT_EQ(queueFrom(n).back(), "^RTA");
     }
     struct stepCase {
         int input, from;
@@ -375,7 +331,7 @@ TEST_F(Pm, FiltersCopiedOnTheCopyScreenAppearHere)
         pressControl(copy, copy.controls, setupEqCopy::idAction);
         copy.hide();
     }
-    ASSERT_TRUE(rig.eng->waitMessage("^PFILT 5", 5000, "q"));
+    ASSERT_TRUE(standin->waitMessage("^PFILT 5", 5000, "q"));
     show(pm);
     EXPECT_EQ(pm.eqChan(), 5);
     for (int k = 0; k < 3; ++k) {

@@ -3,11 +3,10 @@
 // values unchanged, masked in every log and trace), the two verbs once per
 // run when the shell builds the page, ReLock ending the login (the screen
 // manager then asks again on the next setup entry); pictures.
-#include "screenFixture.h"
+#include "passwordFixture.h"
 
 #include "core/screenIds.h"
 #include "core/screenManager.h"
-#include "core/windowServer.h"
 #include "core/zk.h"
 #include "gallery.h"
 #include "setup/linkVerb.h"
@@ -18,79 +17,19 @@
 #include "widgets/lwButton.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
-struct AccessControl : screenFixture {
-    QWidget top;
-
-    void SetUp() override
-    {
-        setenv("ZK47_OP_PASSWORD", "op12", 1);
-        setenv("ZK47_SETUP_PASSWORD", "set34", 1);
-        screenFixture::SetUp();
-        top.resize(800, 480);
-        windowServer::instance()->setTopWindow(&top);
-        top.show();
-    }
+struct AccessControl : passwordFixture {
     void TearDown() override
     {
-        delete keyboard;
-        keyboard = nullptr;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        screenFixture::TearDown();
-        unsetenv("ZK47_OP_PASSWORD");
-        unsetenv("ZK47_SETUP_PASSWORD");
+        passwordFixture::TearDown();
         st.loggedIn = 0;
         st.loginExpire = 0;
-    }
-
-    static void keyboardTap(const std::unique_ptr<lwButton>& b)
-    {
-        const QPoint p = b->rect.center();
-        QMouseEvent e(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(keyboard, &e);
-    }
-
-    texts pwTexts(size_t n)
-    {
-        texts o;
-        waitFor([&] {
-            o.clear();
-            for (const std::string& t : link())
-                if (t.rfind("PW", 0) == 0 || t.rfind("_PW", 0) == 0)
-                    o.push_back(t);
-            return o.size() >= n;
-        }, 5000);
-        return o;
-    }
-
-    bool passwordsRead()
-    {
-        return waitFor([] { return strcmp(cf->pwOp, "op12") == 0 && strcmp(cf->pwSetup, "set34") == 0; });
-    }
-
-    bool engineHolds(const char* op, const char* setup)
-    {
-        memset(cf->pwOp, 0, sizeof cf->pwOp);
-        memset(cf->pwSetup, 0, sizeof cf->pwSetup);
-        pwLink::request();
-        return waitFor([&] { return strcmp(cf->pwOp, op) == 0 && strcmp(cf->pwSetup, setup) == 0; });
-    }
-
-    std::string engineLogText()
-    {
-        std::ifstream f(rig.eng->logPath());
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
     }
 };
 

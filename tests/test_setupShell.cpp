@@ -3,6 +3,7 @@
 // the screens and sources, and the navigation bar.
 #include "core/screenIds.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "screenFixture.h"
 #include "setup/setup.h"
 #include "setup/setupFlat.h"
@@ -348,7 +349,7 @@ TEST_F(SetupShell, DisabledBarAndTheRightButtonIgnoreEveryPress)
     EXPECT_EQ(enabledBar.pixelColor(backRect.center().x(), backRect.top()), QColor(Qt::black));
     EXPECT_EQ(greyBar.pixelColor(backRect.center().x(), backRect.top()), QColor("#606060"));
     EXPECT_NE(enabledBar.pixelColor(2, 478), greyBar.pixelColor(2, 478));
-    EXPECT_GT(screenRig::pixelsOf(greyBar, backRect.adjusted(10, 10, -10, -10), QColor("#606060"), 10), 10)
+    EXPECT_GT(pixelCount::pixelsOf(greyBar, backRect.adjusted(10, 10, -10, -10), QColor("#606060"), 10), 10)
         << "the label is drawn grey";
 
     shell->enableNavButtons(1);

@@ -3,7 +3,7 @@
 // (manager in clear, communities masked) and "^SNMPVERSION" on Ok and on
 // Cancel, masked community texts, a mode the engine set outside the range;
 // pictures of each mode.
-#include "screenFixture.h"
+#include "oneScreenFixture.h"
 
 #include "core/zk.h"
 #include "gallery.h"
@@ -17,41 +17,16 @@ namespace {
 
 using s = setupSnmp;
 
-struct Snmp : screenFixture {
-    std::unique_ptr<setupSnmp> screen;
-
+struct Snmp : oneScreenFixture<setupSnmp> {
     void SetUp() override
     {
-        screenFixture::SetUp();
+        oneScreenFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
         cf->snmpVersion = 0;
         strcpy(cf->snmpManager, "10.9.0.161");
         strcpy(cf->snmpRoCommunity, "public");
         strcpy(cf->snmpRwCommunity, "s3cret!");
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        delete keyboard;
-        keyboard = nullptr;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        screenFixture::TearDown();
-    }
-    setupSnmp& make()
-    {
-        screen = std::make_unique<setupSnmp>();
-        show(*screen);
-        return *screen;
-    }
-    void closeKeyboard(const char* typed, bool ok)
-    {
-        ASSERT_NE(keyboard, nullptr);
-        ASSERT_TRUE(keyboard->isVisible());
-        keyboard->text.clear();
-        for (const char* c = typed; *c; ++c)
-            keyboard->keyEvent(Qt::Key_A, *c);
-        screenRig::tap(keyboard, (ok ? keyboard->okButton : keyboard->cancelButton)->rect.center());
     }
 };
 

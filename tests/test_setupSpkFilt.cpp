@@ -5,7 +5,7 @@
 // master switch sends at once (and, with the real timer, in the stand-in's
 // log), the double tap and keyboard entries, the channel clamp and a
 // configuration without channels, pink noise, and pictures.
-#include "screenFixture.h"
+#include "channelScreenFixture.h"
 
 #include "core/windowServer.h"
 #include "core/zk.h"
@@ -21,53 +21,21 @@
 
 namespace {
 
-struct Spk : screenFixture {
-    QWidget top;
+struct Spk : channelScreenFixture {
     void SetUp() override
     {
-        screenFixture::SetUp();
+        channelScreenFixture::SetUp();
         if (IsSkipped() || !cf)
             return;
-        st.curChannel = 1;
-        st.pinkNoiseOn = false;
-        cf->numChans = 16;
         cf->aeqCalc = 0;
         cf->spkFiltEnable = 0;
-        top.resize(800, 480);
-        windowServer::instance()->setTopWindow(&top);
-        top.show();
-    }
-    void TearDown() override
-    {
-        st.pinkNoiseOn = false;
-        st.curChannel = 1;
-        delete keyboard;
-        keyboard = nullptr;
-        delete chSel;
-        chSel = nullptr;
-        screenFixture::TearDown();
-    }
-    texts since(size_t n)
-    {
-        const texts q = queue();
-        return texts(q.begin() + long(std::min(n, q.size())), q.end());
+        openTopWindow();
     }
     void open(setupSpkFilt& s, int channel)
     {
         show(s);
         s.tickTimer()->stop();
         s.setChannel(channel);
-    }
-    void focusOn(setupSpkFilt& s, int id)
-    {
-        advance(1000);   // never a double tap
-        pressControl(s, s.controls, id);
-    }
-    static void keyboardTap(const std::unique_ptr<lwButton>& b)
-    {
-        const QPoint p = b->rect.center();
-        QMouseEvent e(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(keyboard, &e);
     }
 };
 
@@ -166,7 +134,7 @@ TEST_F(Spk, TypedDigitsAnnounceIntermediateValues)
         s.tick();
     }
     EXPECT_EQ(notices, 3);
-    EXPECT_EQ(since(n), texts(3, "^SPKFILT"));
+    EXPECT_EQ(queueFrom(n), texts(3, "^SPKFILT"));
 }
 
 TEST_F(Spk, KnobStepsAndClamps)
@@ -233,7 +201,7 @@ TEST_F(Spk, MinimumQRaisesAndWhenTheyAreAnnounced)
     EXPECT_EQ(cf->spkFilters[0][0].q, 9);
     EXPECT_FALSE(s.pending());
     s.tick();
-    EXPECT_EQ(since(n), texts{});
+    EXPECT_EQ(queueFrom(n), texts{});
 
     // A raise on another channel is announced at the next tick, once.
     cf->spkFilters[6][4] = {9000, 2, 0};
@@ -243,10 +211,10 @@ TEST_F(Spk, MinimumQRaisesAndWhenTheyAreAnnounced)
     turn(s, 1);
     EXPECT_EQ(cf->spkFilters[6][4].q, 5);
     EXPECT_EQ(cf->spkFilters[5][3].q, -5);
-    EXPECT_EQ(since(n), texts{});
+    EXPECT_EQ(queueFrom(n), texts{});
     s.tick();
     s.tick();
-    EXPECT_EQ(since(n), texts{"^SPKFILT"});
+    EXPECT_EQ(queueFrom(n), texts{"^SPKFILT"});
 
     // An edit whose own value holds still counts when the rule raised another.
     cf->spkFilters[0][0] = {16000, 9, 0};
@@ -255,7 +223,7 @@ TEST_F(Spk, MinimumQRaisesAndWhenTheyAreAnnounced)
     turn(s, -1);
     EXPECT_EQ(cf->spkFilters[9][8].q, 3);
     s.tick();
-    EXPECT_EQ(since(n), texts{"^SPKFILT"});
+    EXPECT_EQ(queueFrom(n), texts{"^SPKFILT"});
 
     // Typing 2500 in place raises Q x10 2 to 3; the keyboard leaves it.
     focusOn(s, setupSpkFilt::idFreq);
@@ -298,12 +266,12 @@ TEST_F(Spk, QRuleButton)
         const size_t n = queue().size();
         pressControl(s, s.controls, setupSpkFilt::idMode);
         EXPECT_EQ(cf->aeqCalc, c.after);
-        EXPECT_EQ(since(n), c.atOnce);
+        EXPECT_EQ(queueFrom(n), c.atOnce);
         EXPECT_EQ(cf->spkFilters[11][2].q, !c.lowQ ? 8 : c.after == 0 ? 7 : 3);
         s.tick();
         texts want = c.atOnce;
         want.insert(want.end(), c.atTick.begin(), c.atTick.end());
-        EXPECT_EQ(since(n), want);
+        EXPECT_EQ(queueFrom(n), want);
     }
     // The touch zone reaches 10 pixels above and below the button.
     cf->aeqCalc = 0;
@@ -322,15 +290,15 @@ TEST_F(Spk, EditsInOneTickGiveOneNoticeTheSwitchSendsAtOnce)
         turn(s, 1);
     focusOn(s, setupSpkFilt::idGain);
     turn(s, -10);
-    EXPECT_EQ(since(n), texts{});
+    EXPECT_EQ(queueFrom(n), texts{});
     s.tick();
-    EXPECT_EQ(since(n), texts{"^SPKFILT"});
+    EXPECT_EQ(queueFrom(n), texts{"^SPKFILT"});
     EXPECT_EQ(cf->spkFilters[3][0].q, 15);
     s.tick();
-    EXPECT_EQ(since(n), texts{"^SPKFILT"});
+    EXPECT_EQ(queueFrom(n), texts{"^SPKFILT"});
     pressControl(s, s.controls, setupSpkFilt::idEnable);
     EXPECT_EQ(cf->spkFiltEnable, 1);
-    EXPECT_EQ(since(n), (texts{"^SPKFILT", "^SPKFILT"})) << "the switch does not wait";
+    EXPECT_EQ(queueFrom(n), (texts{"^SPKFILT", "^SPKFILT"})) << "the switch does not wait";
 }
 
 TEST_F(Spk, MergedNoticesInTheEngineLog)
@@ -341,7 +309,7 @@ TEST_F(Spk, MergedNoticesInTheEngineLog)
     focusOn(s, setupSpkFilt::idGain);
     auto spkfilts = [&] {
         int count = 0;
-        for (const engineLogEntry& e : rig.eng->log())
+        for (const engineLogEntry& e : standin->log())
             count += e.channel == "q" && e.text == "^SPKFILT";
         return count;
     };
@@ -431,7 +399,7 @@ TEST_F(Spk, ChannelClampAndNoChannels)
     pressControl(s, s.controls, setupSpkFilt::idNext);
     pressControl(s, s.controls, setupSpkFilt::idPrev);
     s.tick();
-    EXPECT_EQ(since(n), texts{});
+    EXPECT_EQ(queueFrom(n), texts{});
     EXPECT_EQ(memcmp(&keep.spkFilters, &cf->spkFilters, sizeof keep.spkFilters), 0);
     EXPECT_FALSE(st.pinkNoiseOn);
     picture(s);
@@ -493,21 +461,21 @@ TEST_F(Spk, PinkNoise)
     EXPECT_EQ(cf->pinkNoise, 4u);
     pressControl(s, s.controls, setupSpkFilt::idNext);
     EXPECT_EQ(cf->pinkNoise, 8u);
-    EXPECT_EQ(since(n), (texts{"^PINKNOISE", "^PINKNOISE"}));
+    EXPECT_EQ(queueFrom(n), (texts{"^PINKNOISE", "^PINKNOISE"}));
     // A knob filter choice repeats it for the same channel.
     focusOn(s, setupSpkFilt::idFilter);
     n = queue().size();
     turn(s, 1);
-    EXPECT_EQ(since(n), texts{"^PINKNOISE"});
+    EXPECT_EQ(queueFrom(n), texts{"^PINKNOISE"});
     n = queue().size();
     s.hide();
-    EXPECT_EQ(since(n), texts{"_PINKNOISE OFF"});
+    EXPECT_EQ(queueFrom(n), texts{"_PINKNOISE OFF"});
     EXPECT_FALSE(st.pinkNoiseOn);
     EXPECT_TRUE(waitFor([] { return cf->pinkNoise == 0; }));
     n = queue().size();
     show(s);
     s.hide();
-    EXPECT_EQ(since(n), texts{}) << "no noise, no stop";
+    EXPECT_EQ(queueFrom(n), texts{}) << "no noise, no stop";
 }
 
 TEST_F(Spk, Gallery)

@@ -3,6 +3,7 @@
 // microphone power where it is allowed, the boards, the processor texts and
 // the pictures.
 #include "gallery.h"
+#include "pixelCount.h"
 #include "screenFixture.h"
 #include "setup/setupSrc.h"
 
@@ -194,7 +195,7 @@ TEST_F(SourceSelection, ProcessorTextAndDecoderBySource)
         // The decoder box's fill shows inside its rectangle only when drawn.
         const QRect inner = screen->rect(setupSrc::decoder).adjusted(4, 4, -4, -40);
         const QColor fill = st.theme->generalBackgroundFormatsLite;
-        EXPECT_EQ(screenRig::pixelsOf(img, inner, fill, 6) > inner.width() * 4, c.decoder);
+        EXPECT_EQ(pixelCount::pixelsOf(img, inner, fill, 6) > inner.width() * 4, c.decoder);
     }
 }
 

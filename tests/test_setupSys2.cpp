@@ -4,11 +4,10 @@
 // identity keyboard sending both passwords (masked in the engine's log,
 // unchanged in value), the verbs asked for at construction, the log button;
 // the maintenance menu's hit edges and one command per press; pictures.
-#include "screenFixture.h"
+#include "passwordFixture.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/screenIds.h"
-#include "core/windowServer.h"
 #include "core/zk.h"
 #include "gallery.h"
 #include "setup/pwLink.h"
@@ -19,31 +18,23 @@
 #include "widgets/lwButton.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
 using s2 = setupSys2;
 
-struct Sys2 : screenFixture {
-    QWidget top;
+struct Sys2 : passwordFixture {
     std::unique_ptr<errorBox> box;
     std::vector<int> asked;
 
     void SetUp() override
     {
-        // The engine's passwords, which it writes into the block when asked.
-        setenv("ZK47_OP_PASSWORD", "op12", 1);
-        setenv("ZK47_SETUP_PASSWORD", "set34", 1);
-        screenFixture::SetUp();
-        top.resize(800, 480);
-        windowServer::instance()->setTopWindow(&top);
-        top.show();
+        passwordFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         box = std::make_unique<errorBox>(&top);
         err = box.get();
         engine("set modelCode 24");
@@ -55,12 +46,7 @@ struct Sys2 : screenFixture {
     {
         err = nullptr;
         box.reset();
-        delete keyboard;
-        keyboard = nullptr;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        screenFixture::TearDown();
-        unsetenv("ZK47_OP_PASSWORD");
-        unsetenv("ZK47_SETUP_PASSWORD");
+        passwordFixture::TearDown();
     }
 
     std::unique_ptr<setupSys2> make()
@@ -69,47 +55,6 @@ struct Sys2 : screenFixture {
         QObject::connect(s.get(), &zkInput::cs, [this](int id) { asked.push_back(id); });
         show(*s);
         return s;
-    }
-
-    static void keyboardTap(const std::unique_ptr<lwButton>& b)
-    {
-        const QPoint p = b->rect.center();
-        QMouseEvent e(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(keyboard, &e);
-    }
-
-    // The engine's log as written, to look for secrets in it.
-    std::string engineLogText()
-    {
-        std::ifstream f(rig.eng->logPath());
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-
-    // The password verbs and set commands that reached the engine, once
-    // there are at least n of them.
-    texts pwTexts(size_t n)
-    {
-        texts o;
-        waitFor([&] {
-            o.clear();
-            for (const std::string& t : link())
-                if (t.rfind("PW", 0) == 0 || t.rfind("_PW", 0) == 0)
-                    o.push_back(t);
-            return o.size() >= n;
-        }, 5000);
-        return o;
-    }
-
-    // Both passwords as the engine holds them now: ask for them again into
-    // a cleared block.
-    bool engineHolds(const char* op, const char* setup)
-    {
-        memset(cf->pwOp, 0, sizeof cf->pwOp);
-        memset(cf->pwSetup, 0, sizeof cf->pwSetup);
-        pwLink::request();
-        return waitFor([&] { return strcmp(cf->pwOp, op) == 0 && strcmp(cf->pwSetup, setup) == 0; });
     }
 };
 
@@ -194,7 +139,7 @@ TEST_F(Sys2, BoxesToggleTheirSettingAndSendItsNotice)
         tap(*s, r.bottomRight() + QPoint(21, 0));   // just outside
         tap(*s, r.topLeft() - QPoint(0, 21));
         EXPECT_EQ(cf->*c.field, 1);
-        EXPECT_EQ(rig.count("q", c.notice), 2);
+        EXPECT_EQ(count("q", c.notice), 2);
     }
     EXPECT_EQ(queue().size(), 6u) << "nothing else was sent";
 }
@@ -234,7 +179,7 @@ TEST_F(Sys2, DiracGenerationNoticeAndWarningOrder)
     QObject::connect(box.get(), &errorBox::_sigon, [&](QString text, QColor fill, QColor ink) {
         EXPECT_EQ(fill, QColor(QStringLiteral("orange")));
         EXPECT_EQ(ink, QColor(Qt::black));
-        warnings.push_back({text, rig.count("q", "^DIRACVERSION")});
+        warnings.push_back({text, count("q", "^DIRACVERSION")});
     });
     engine("set diracVersion 0");
     auto s = make();

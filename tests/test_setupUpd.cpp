@@ -5,6 +5,7 @@
 // screen saver on every path, and the password kept out of sight.
 #include "ftpServer.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "screenFixture.h"
 #include "scratchDir.h"
 #include "updateKit.h"
@@ -31,12 +32,12 @@
 namespace {
 
 const std::string password = "Wq7z";
-const std::string release = "ciZK47v10503_rel.upd";
+const std::string releaseFile = "ciZK47v10503_rel.upd";
 
 std::vector<int> navCalls;
 void recordNav(int on) { navCalls.push_back(on); }
-std::vector<int> sleeps;
-void fastSleep(int ms) { sleeps.push_back(ms); }
+std::vector<int> updSleeps;
+void fastSleep(int ms) { updSleeps.push_back(ms); }
 
 std::string detailsText(const char* rel, const char* date = "12 May 2015")
 {
@@ -76,9 +77,9 @@ struct Upd : screenFixture {
         ASSERT_TRUE(key->exportKeyring(keys.at("trusted.gpg")));
         updProgress::enableNav = recordNav;
         setupUpd::sleepMs = fastSleep;
-        setupUpd::nowMs = screenRig::fakeClock;
+        setupUpd::nowMs = fakeClock;
         navCalls.clear();
-        sleeps.clear();
+        updSleeps.clear();
         err = new errorBox;
         strcpy(cf->version, "ZK47100.00");   // installed 1.00.00: no prompt for the packages here
         cf->modelCode = 0;
@@ -194,7 +195,7 @@ TEST_F(Upd, ServerListSortsNewestFirstAndModesWidenIt)
 
 TEST_F(Upd, DotSlashListingNamesLoseTheirPrefixForDetailsAndDownload)
 {
-    offer(release, detailsText("10503"));
+    offer(releaseFile, detailsText("10503"));
     writeFile(served.at("notes.txt"), "x");
     serve(true);
     setupUpd s;
@@ -202,7 +203,7 @@ TEST_F(Upd, DotSlashListingNamesLoseTheirPrefixForDetailsAndDownload)
     choose(s, 1);
     ASSERT_EQ(rows(s), (std::vector<std::string>{"1.05.03 "}));
     const std::string name = s.fileNames.at(size_t(s.fileList().getValue(0)));
-    EXPECT_EQ(name, release);
+    EXPECT_EQ(name, releaseFile);
     tap(s, s.controls.center(setupUpd::idDetails));
     EXPECT_EQ(s.selectedText, "V1.05.03 12 May 2015");
     start(s);
@@ -227,7 +228,7 @@ TEST_F(Upd, GesturesNeedQuickTaps)
 
 TEST_F(Upd, DetailsReadFromTheServerAndTheKnobMovesTheSelection)
 {
-    offer(release, "REL:10503\r\nDATE:12 May 2015\r\n");
+    offer(releaseFile, "REL:10503\r\nDATE:12 May 2015\r\n");
     offer("ciZK47v10401_rel.upd", detailsText("10401", "1 Jan 2014"));
     writeFile(served.at("ciZK47v10600_rel.upd"), "short");   // under 32768 bytes
     serve();
@@ -259,7 +260,7 @@ TEST_F(Upd, UnreachableServerShowsTheError)
 
 TEST_F(Upd, ReleaseRunInstallsAndRestarts)
 {
-    offer(release, detailsText("10503"));
+    offer(releaseFile, detailsText("10503"));
     serve();
     setupUpd s;
     show(s);
@@ -294,7 +295,7 @@ TEST_F(Upd, ReleaseRunInstallsAndRestarts)
     EXPECT_EQ(s.progress->finished, 0) << "no Ok: the unit restarts";
     EXPECT_EQ(s.progress->percent, -1);
     EXPECT_EQ(verbs(), (texts{"PSSWEN 0", "REBOOT"}));
-    EXPECT_NE(std::find(sleeps.begin(), sleeps.end(), 5000), sleeps.end());
+    EXPECT_NE(std::find(updSleeps.begin(), updSleeps.end(), 5000), updSleeps.end());
     gallery::grab(s.progress, "updProgress_completed");
     expectCleanedUp();
     EXPECT_EQ(s.busy, 0);
@@ -302,16 +303,16 @@ TEST_F(Upd, ReleaseRunInstallsAndRestarts)
 
 TEST_F(Upd, RebootComesFiveSecondsAfterTheInstallerEnds)
 {
-    offer(release, detailsText("10503"));
+    offer(releaseFile, detailsText("10503"));
     serve();
     setupUpd::sleepMs = [](int ms) { QThread::msleep(ulong(ms)); };
     setupUpd s;
     show(s);
     choose(s, 1);
     start(s);
-    const auto reboot = rig.eng->waitMessage("REBOOT", 20000, "tcp");
+    const auto reboot = standin->waitMessage("REBOOT", 20000, "tcp");
     ASSERT_TRUE(reboot);
-    const auto psswen = rig.eng->waitMessage("PSSWEN 0", 1000, "tcp");
+    const auto psswen = standin->waitMessage("PSSWEN 0", 1000, "tcp");
     ASSERT_TRUE(psswen);
     EXPECT_GE(reboot->ms - updateKit::installerEndMs(), 5000);
     EXPECT_LE(psswen->ms, updateKit::installerEndMs());
@@ -327,7 +328,7 @@ TEST_F(Upd, InstallerEndingsDecideTheOutcome)
         {{"ERR:flash failed", "STS:Going on"}, 0, "Update Completed", "ERROR: flash failed", 0,
          {"PSSWEN 0", "REBOOT"}},
     };
-    offer(release, detailsText("10503"));
+    offer(releaseFile, detailsText("10503"));
     serve();
     setupUpd s;
     show(s);
@@ -356,7 +357,7 @@ TEST_F(Upd, InstallerEndingsDecideTheOutcome)
 TEST_F(Upd, ErrLineWaitsForTheEndBeforeOk)
 {
     updateKit::installer({"ERR:bad", "PCN 50", "INF:still going"}, 1);
-    offer(release, detailsText("10503"));
+    offer(releaseFile, detailsText("10503"));
     serve();
     setupUpd s;
     show(s);
@@ -380,9 +381,9 @@ TEST_F(Upd, ErrLineWaitsForTheEndBeforeOk)
     // Ok closes the panel and gives the bar back.
     QPointer<updProgress> panel = s.progress;
     navCalls.clear();
-    screenRig::tap(panel, QPoint(20, 280));
+    pointerEvents::tap(panel, QPoint(20, 280));
     EXPECT_TRUE(panel) << "beside Ok nothing happens";
-    screenRig::tap(panel, panel->okButton.rect.center());
+    pointerEvents::tap(panel, panel->okButton.rect.center());
     EXPECT_TRUE(waitFor([&] { return panel.isNull(); }));
     EXPECT_FALSE(s.progress);
     EXPECT_EQ(navCalls, (std::vector<int>{1}));
@@ -426,18 +427,18 @@ TEST_F(Upd, UnsignedTamperedAndForeignPackagesAreRefused)
 
 TEST_F(Upd, DetailsChangedAfterStartAreRefused)
 {
-    offer(release, detailsText("10503"));
+    offer(releaseFile, detailsText("10503"));
     serve();
     setupUpd s;
     show(s);
     choose(s, 1);
     // The start's part: name and details taken once.
-    s.runName = release;
+    s.runName = releaseFile;
     s.getUpdateDetails();
     s.runDetails = s.shownDetails;
     ASSERT_EQ(s.runDetails.version, "1.05.03");
     // Then another signed package takes its place on the server.
-    offer(release, detailsText("10504"));
+    offer(releaseFile, detailsText("10504"));
     ASSERT_EQ(s.updatePrepare(), 0);
     ASSERT_EQ(s.getFile(), 0);
     EXPECT_EQ(s.verifyPackage(), -1);
@@ -498,8 +499,8 @@ TEST_F(Upd, OddNameReachesWgetAsOneArgument)
 
 TEST_F(Upd, StickWaitListAndRun)
 {
-    updateKit::package(stick->path(""), release, detailsText("10503"));
-    ASSERT_TRUE(key->sign(stick->path(release), stick->path(updNames::signatureName(release))));
+    updateKit::package(stick->path(""), releaseFile, detailsText("10503"));
+    ASSERT_TRUE(key->sign(stick->path(releaseFile), stick->path(updNames::signatureName(releaseFile))));
     updateKit::package(stick->path(""), "ciZK47v10401_rel.upd", detailsText("10401"));
     stick->putDir("ciZK47v10600_rel.upd");
     setupUpd s;
@@ -541,17 +542,17 @@ TEST_F(Upd, ProgressPanelPictures)
     setupUpd s;
     updProgress panel(&s);
     gallery::grab(&panel, "updProgress_new");
-    screenRig::tap(&panel, panel.okButton.rect.center());
+    pointerEvents::tap(&panel, panel.okButton.rect.center());
     EXPECT_TRUE(panel.isVisible()) << "no Ok before the end";
     panel.title = "Downloading ciZK47v10503_rel.upd";
     for (int p : {0, 50, 100}) {
         panel.percent = p;
         panel.setDetail(QString("%1 MB of 64 MB").arg(p * 64 / 100), Qt::black);
         const QImage img = gallery::grab(&panel, QString("updProgress_bar%1").arg(p));
-        EXPECT_EQ(screenRig::pixelsOf(img, QRect(52, 105, 496, 10), Qt::green, 10) > 0, p > 0) << p;
+        EXPECT_EQ(pixelCount::pixelsOf(img, QRect(52, 105, 496, 10), Qt::green, 10) > 0, p > 0) << p;
         if (p == 50) {
-            EXPECT_GT(screenRig::pixelsOf(img, QRect(60, 105, 230, 10), Qt::green, 10), 0);
-            EXPECT_EQ(screenRig::pixelsOf(img, QRect(305, 105, 230, 10), Qt::green, 10), 0);
+            EXPECT_GT(pixelCount::pixelsOf(img, QRect(60, 105, 230, 10), Qt::green, 10), 0);
+            EXPECT_EQ(pixelCount::pixelsOf(img, QRect(305, 105, 230, 10), Qt::green, 10), 0);
         }
     }
 }

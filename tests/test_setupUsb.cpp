@@ -4,6 +4,7 @@
 // and killall.
 #include "screenFixture.h"
 #include "scratchDir.h"
+#include "timerTick.h"
 #include "usbStick.h"
 #include "gallery.h"
 
@@ -254,7 +255,7 @@ struct Usb : screenFixture {
         ASSERT_TRUE(waitFor([&] { return fieldText(cf->serialNo) == serial; }))
             << "SERIALNO was not answered";
         stick->insert(wholeDisk);
-        screenRig::tick(&s, s.timer());
+        tick(&s, s.timer());
         ASSERT_EQ(s.state(), setupUsb::mounted);
     }
 
@@ -292,14 +293,14 @@ TEST_F(Usb, FindsTheStickThroughThePartitionOrTheWholeDevice)
         EXPECT_EQ(s.state(), setupUsb::waiting);
         EXPECT_EQ(s.timerInterval(), setupUsb::detectMs);
         const int ticker = s.timer();
-        screenRig::tick(&s, ticker);   // no stick yet: tried again next second
+        tick(&s, ticker);   // no stick yet: tried again next second
         EXPECT_EQ(s.state(), setupUsb::waiting);
         EXPECT_EQ(s.timer(), ticker);
         EXPECT_FALSE(stickMounted());
 
         stick->put("marker.txt", "on the stick");
         stick->insert(wholeDisk);
-        screenRig::tick(&s, ticker);
+        tick(&s, ticker);
         EXPECT_EQ(s.state(), setupUsb::mounted);
         EXPECT_EQ(s.timer(), 0) << "the detection stops once mounted";
         EXPECT_EQ(readFile("/tmp/mnt/marker.txt"), "on the stick");
@@ -320,7 +321,7 @@ TEST_F(Usb, ShowingAgainStartsWaitingWithTheChoiceKept)
     show(s);
     EXPECT_EQ(s.state(), setupUsb::waiting);
     EXPECT_EQ(s.selected(), setupUsb::saveDiag);
-    screenRig::tick(&s, s.timer());   // unmounts and mounts again
+    tick(&s, s.timer());   // unmounts and mounts again
     EXPECT_EQ(s.state(), setupUsb::mounted);
     pressControl(s, s.controls, setupUsb::idCancel);
     s.hide();
@@ -745,7 +746,7 @@ TEST_F(Usb, RestartEndsTheEngineEveryThreeSecondsUntilHidden)
 
     {
         fakeMgr mgr;
-        screenRig::tick(&s, s.timer());
+        tick(&s, s.timer());
         EXPECT_TRUE(mgr.ended(10000)) << "the first tick ends zkMgr";
     }
     {
@@ -779,13 +780,13 @@ TEST_F(Usb, Pictures)
     show(s);
     gallery::grab(&s, "setup_usb_state0_insert_stick");
     stick->putDir("zk47_47ABC.tgz");
-    screenRig::tick(&s, s.timer());
+    tick(&s, s.timer());
     choose(s, setupUsb::saveConfig);
     copy(s);
     gallery::grab(&s, "setup_usb_state2_save_failed");
     s.hide();
     show(s);
-    screenRig::tick(&s, s.timer());
+    tick(&s, s.timer());
     choose(s, setupUsb::loadConfig);
     copy(s);   // no archive for this serial
     gallery::grab(&s, "setup_usb_state3_load_failed");
@@ -795,7 +796,7 @@ TEST_F(Usb, Pictures)
     fs::remove_all(stick->path("zk47_47ABC.tgz"));
     stick->put("zk47_47ABC.tgz", realArchive({{"format/a.fmt", "a"}}));
     stick->insert();
-    screenRig::tick(&s, s.timer());
+    tick(&s, s.timer());
     copy(s);
     ASSERT_EQ(s.state(), setupUsb::restarting);
     gallery::grab(&s, "setup_usb_state4_restarting");
@@ -804,7 +805,7 @@ TEST_F(Usb, Pictures)
     memset(cf->productName, 0, sizeof cf->productName);
     show(s);
     stick->insert();
-    screenRig::tick(&s, s.timer());
+    tick(&s, s.timer());
     choose(s, setupUsb::loadConfig);
     gallery::grab(&s, "setup_usb_empty_product_name");
 }

@@ -8,8 +8,7 @@
 #include "core/zkKnob.h"
 #include "core/zkNet.h"
 #include "gallery.h"
-#include "panelRig.h"
-#include "sandboxTest.h"
+#include "panelFixture.h"
 #include "widgets/alertBox.h"
 #include "widgets/themeColors.h"
 
@@ -36,22 +35,14 @@ void tap(QWidget* window, QPoint at)
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-int mutedMessages(standinEngine& engine)
-{
-    int n = 0;
-    for (const engineLogEntry& e : engine.log())
-        n += e.text == "^MUTED";
-    return n;
-}
+struct StartupHold : panelFixture {};
 
 } // namespace
 
-TEST(StartupHold, WaitOnTopAndTakesEveryTouchUntilReady)
+TEST_F(StartupHold, WaitOnTopAndTakesEveryTouchUntilReady)
 {
-    REQUIRE_SANDBOX();
-    panelRig rig;
     // The engine is up but the panel's link has not reached it yet: no STS.
-    rig.link->conn("127.0.0.1", 14599);
+    net->conn("127.0.0.1", 14599);
     QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window.setFixedSize(800, 480);
     windowServer::instance()->setTopWindow(&window);
@@ -74,15 +65,15 @@ TEST(StartupHold, WaitOnTopAndTakesEveryTouchUntilReady)
     EXPECT_EQ(cf->muted, mutedBefore);
 
     // The engine says ready: the wait goes, and the same tap mutes.
-    rig.link->conn("127.0.0.1", 14500);
-    rig.connect();
+    net->conn("127.0.0.1", 14500);
+    net->send("SOURCE");
     ASSERT_TRUE(QTest::qWaitFor([] { return alert->isHidden(); }, waitMs));
     shot = window.grab().toImage();
     EXPECT_FALSE(near(shot.pixelColor(panelPoint), waitFill, 48));
     tap(&window, mutePoint);
     EXPECT_EQ(cf->muted, mutedBefore ? 0 : 1);
-    ASSERT_TRUE(rig.engine.waitMessage("^MUTED", waitMs, "q"));
-    EXPECT_EQ(mutedMessages(rig.engine), 1) << "no mute was sent during the wait";
+    ASSERT_TRUE(standin->waitMessage("^MUTED", waitMs, "q"));
+    EXPECT_EQ(count("q", "^MUTED"), 1) << "no mute was sent during the wait";
 
     windowServer::instance()->setTopWindow(nullptr);
     sm = nullptr;

@@ -210,8 +210,7 @@ TEST_F(Surround, ScreensFollowEachOthersWritesThroughTheEngine)
     engine("follow ^ESMODE");
     engine("follow ^MATRIXEN");
     // Open the link so that the engine's commands reach the dispatcher.
-    ASSERT_EQ(net->send("*REG CONFIG"), 136);
-    ASSERT_TRUE(rig.eng->waitMessage("*REG CONFIG", 5000, "tcp"));
+    openLink("*REG CONFIG");
 
     setupDCOpt dc;
     setupExtSurr ext;

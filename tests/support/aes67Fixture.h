@@ -18,7 +18,6 @@
 
 struct aes67Fixture : screenFixture {
     guardedBlock guarded;
-    QWidget top;
 
     void SetUp() override
     {
@@ -27,31 +26,20 @@ struct aes67Fixture : screenFixture {
             return;
         cf = guarded.attachShared();
         ASSERT_NE(cf, nullptr) << "the engine's block could not be attached before a guard page";
-        top.resize(800, 480);
-        windowServer::instance()->setTopWindow(&top);
-        top.show();
+        openTopWindow();
     }
     void TearDown() override
     {
-        delete keyboard;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dropKeyboard();
         screenFixture::TearDown();
     }
 
     // The engine's "changed" reaches the panel from now on.
     void followEngine()
     {
-        ASSERT_EQ(net->send("*REG CONFIG"), 136);
-        ASSERT_TRUE(rig.eng->waitMessage("*REG CONFIG", 5000, "tcp"));
+        openLink("*REG CONFIG");
     }
 
-    // Ok or Cancel of the open keyboard.
-    static void keyboardTap(const std::unique_ptr<lwButton>& b)
-    {
-        const QPoint p = b->rect.center();
-        QMouseEvent e(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(keyboard, &e);
-    }
     // Types a text on the open keyboard and ends it with Ok or Cancel.
     static void typeAndClose(const std::string& typed, bool ok)
     {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 namespace pixelCount {
 
@@ -13,5 +14,15 @@ bool near(QColor pixel, QColor want);
 
 // Pixels of an area of the image near a colour.
 int count(const QImage& img, QRect area, QColor want);
+
+// Pixels of an area whose channels differ from the colour by less than the
+// tolerance in sum (glyph cores are pure).
+int pixelsOf(const QImage& img, const QRect& area, QColor c, int tolerance = 40);
+
+// Width of the ink of one colour inside an area: leftmost to rightmost.
+int inkWidth(const QImage& img, const QRect& area, QColor c, int tolerance = 40);
+
+// Width of a text's ink in the application font at a pixel size.
+int textWidth(const QString& text, int px);
 
 } // namespace pixelCount
