@@ -1,13 +1,31 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
+#   --sanitize  builds into build-asan/ with clang, AddressSanitizer and
+#               UndefinedBehaviorSanitizer (and the fuzz targets, which
+#               scripts/fuzz.sh can then run from that build) and runs the
+#               tests there: what CI does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build"
-cd "$root/build"
+if [ "${1:-}" = "--sanitize" ]; then
+    dir="$root/build-asan"
+    # Line tables are enough for the sanitizers' reports; -O1 keeps them
+    # exact and the build short.
+    "$root/scripts/build.sh" "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+        -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DZK_FUZZ=ON -DZK_BUILD_BENCH=OFF
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/.ci/lsan.supp}
+else
+    dir="$root/build"
+    "$root/scripts/build.sh" "$dir"
+fi
+cd "$dir"
 # Qt's runtime folder for the test programs: private (mktemp -d makes it 0700).
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 ctest -j"$(nproc)" --output-on-failure
-echo "gallery: $root/build/gallery/index.html"
+echo "gallery: $dir/gallery/index.html"

@@ -169,7 +169,7 @@ class RunScript : public testing::TestWithParam<stopCase> {};
 TEST_P(RunScript, StopsEverythingItStarted)
 {
     REQUIRE_SANDBOX();
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ZK_ASAN
     // The script's own process handling is what this checks; under the
     // sanitizers the panel's exit report outlasts the test's limits.
     GTEST_SKIP() << "run script checked in the plain build";
