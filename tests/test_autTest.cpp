@@ -139,9 +139,10 @@ TEST_F(IoTest, ReleaseFollowsAboutHalfASecondLater)
     const qint64 held = clock.elapsed();
     // Five ticks of 100 ms. The first may be overdue when the touch lands
     // (the timer runs from the show on, and a late tick does not move the
-    // ones after it), so the fifth comes after three to four intervals;
+    // ones after it), so the fifth comes three to four intervals later
+    // (less a coarse timer's 5 %);
     // the upper bound leaves room for a loaded machine.
-    EXPECT_GE(held, 290);
+    EXPECT_GE(held, 280);
     EXPECT_LT(held, 3000);
     ASSERT_TRUE(rig.eng->waitMessage("AUTOUT 0", 5000, "tcp"));
     EXPECT_EQ(rig.count("tcp", "AUTOUT 1"), 1);
