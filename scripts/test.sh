@@ -14,8 +14,11 @@ if [ "${1:-}" = "--sanitize" ]; then
     "$root/scripts/build.sh" "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-        -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DZK_FUZZ=ON -DZK_BUILD_BENCH=OFF
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1}
+        -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DZK_FUZZ=ON
+    # A smaller quarantine and shorter allocation stacks than the defaults:
+    # every test is a few processes of their own, and their start and exit
+    # are most of what the suite costs.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1:quarantine_size_mb=16:malloc_context_size=10}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/.ci/lsan.supp}
 else
