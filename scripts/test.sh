@@ -21,14 +21,19 @@ if [ "${1:-}" = "--sanitize" ]; then
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1:quarantine_size_mb=16:malloc_context_size=10}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/.ci/lsan.supp}
+    # Sanitized processes spend much of their life starting, waiting on
+    # each other and checking for leaks at exit: two tests a core keep
+    # the cores busy.
+    jobs=$(( $(nproc) * 2 ))
 else
     dir="$root/build"
     "$root/scripts/build.sh" "$dir"
+    jobs=$(nproc)
 fi
 cd "$dir"
 # Qt's runtime folder for the test programs: private (mktemp -d makes it 0700).
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-ctest -j"$(nproc)" --output-on-failure
+ctest -j"$jobs" --output-on-failure
 echo "gallery: $dir/gallery/index.html"
