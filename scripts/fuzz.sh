@@ -7,16 +7,24 @@
 # Fails on a crash, a hang or a sanitizer report. FUZZ_SECONDS sets the
 # length of the link's run (default 60), FUZZ_SHORT_SECONDS that of each
 # other run (default 20).
+#
+# With a folder argument the fuzz targets of that build are used (one made
+# by `scripts/test.sh --sanitize`, build-asan/, has them); without one the
+# program is built for fuzzing alone into build-fuzz/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-fuzz"
+build=${1:-"$root/build-fuzz"}
+build=$(mkdir -p "$build" && cd "$build" && pwd)
 seconds=${FUZZ_SECONDS:-60}
 short=${FUZZ_SHORT_SECONDS:-20}
 
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_engineLink fuzz_guiColors fuzz_versionText fuzz_traceMask fuzz_filterSlotName \
-    fuzz_autXml fuzz_updParsers
+if ! grep -q '^ZK_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+    cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+        -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+        -DZK_FUZZ=ON -DZK_BUILD_TESTS=OFF -DZK_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" --target fuzzers
 
 corpus="$build/corpus"
 rm -rf "$corpus"
@@ -32,7 +40,7 @@ printf '\002\000\000\000\000\033\000\000\00012345678CONFIGCHANGED\000\000' >"$co
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/.ci/lsan.supp}
-cd "$build"
+cd "$build/fuzz"
 ./fuzz_engineLink -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
     -dict="$root/fuzz/engineLink.dict" -print_final_stats=1 "$corpus" 2>&1 | tail -25
 status=${PIPESTATUS[0]}

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-qpa-plugins libxml2-dev libftp-dev libcrypt-dev
-    libgtest-dev clang libclang-rt-14-dev
+    libgtest-dev clang libclang-rt-14-dev lld
     ttf-bitstream-vera fontconfig
     iproute2 util-linux socat net-tools iputils-ping
     python3-pyftpdlib gpg gpgv wget

@@ -121,9 +121,12 @@ TEST_F(IoTest, ReleaseFollowsAboutHalfASecondLater)
     touchLine(0);
     ASSERT_TRUE(waitFor([&] { return screen->outputMask() == 0; }));
     const qint64 held = clock.elapsed();
-    // Five ticks of 100 ms: never before 400 ms (less the timers' slack);
+    // Five ticks of 100 ms. The first may be overdue when the touch lands
+    // (the timer runs from the show on, and a late tick does not move the
+    // ones after it), so the fifth comes three to four intervals later
+    // (less a coarse timer's 5 %);
     // the upper bound leaves room for a loaded machine.
-    EXPECT_GE(held, 350);
+    EXPECT_GE(held, 280);
     EXPECT_LT(held, 3000);
     ASSERT_TRUE(standin->waitMessage("AUTOUT 0", 5000, "tcp"));
     EXPECT_EQ(count("tcp", "AUTOUT 1"), 1);

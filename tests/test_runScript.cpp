@@ -169,17 +169,17 @@ class RunScript : public testing::TestWithParam<stopCase> {};
 TEST_P(RunScript, StopsEverythingItStarted)
 {
     REQUIRE_SANDBOX();
-#ifdef __SANITIZE_ADDRESS__
-    // The script's own process handling is what this checks; under the
-    // sanitizers the panel's exit report outlasts the test's limits.
-    GTEST_SKIP() << "run script checked in the plain build";
-#endif
     // Whatever the script leaves behind is handed to this process.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    childProcess script({"/bin/bash", ZK_SOURCE_DIR "/scripts/run.sh", "--no-build"},
-                        {"ZK47_BUILD_DIR=" ZK_BINARY_DIR});
+    std::vector<std::string> env{"ZK47_BUILD_DIR=" ZK_BINARY_DIR};
+#ifdef ZK_ASAN
+    // The script's own process handling is what this checks: no leak report
+    // at the programs' exit, which would outlast the test's limits.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1");
+#endif
+    childProcess script({"/bin/bash", ZK_SOURCE_DIR "/scripts/run.sh", "--no-build"}, env);
     ASSERT_TRUE(script.waitLine("stop with Ctrl-C", 30000)) << script.output();
     ASSERT_TRUE(waitFor(vncGreets, 60000)) << script.output();
     const pid_t panel = findBelow(script.pid(), "zk47app");

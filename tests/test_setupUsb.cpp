@@ -36,7 +36,7 @@
 #include <map>
 #include <set>
 #include <sstream>
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZK_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -648,7 +648,7 @@ struct pidSpace {
 
     pidSpace()
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZK_ASAN)
         // The leak check at exit needs a new thread, which a process whose
         // PID namespace has lost its first process can no longer start:
         // check for leaks now, before the namespace, instead.
