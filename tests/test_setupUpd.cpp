@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -272,8 +273,17 @@ TEST_F(Upd, ReleaseRunInstallsAndRestarts)
         while (!stop) {
             if (DIR* d = opendir("/proc")) {
                 while (dirent* e = readdir(d)) {
-                    std::ifstream f(std::string("/proc/") + e->d_name + "/cmdline");
-                    std::string t((std::istreambuf_iterator<char>(f)), {});
+                    // Plain reads: a process that ends meanwhile fails the
+                    // read (ESRCH), which a stream would throw on.
+                    std::string t;
+                    const int fd = open((std::string("/proc/") + e->d_name + "/cmdline").c_str(),
+                                        O_RDONLY | O_CLOEXEC);
+                    if (fd >= 0) {
+                        char buf[4096];
+                        for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+                            t.append(buf, size_t(n));
+                        close(fd);
+                    }
                     if (t.find(password) != std::string::npos)
                         leaked = true;
                 }

@@ -106,8 +106,17 @@ void endOwnTars()
         const pid_t pid = pid_t(atoi(e->d_name));
         if (pid <= 0)
             continue;
-        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        // A process can end between the listing and the read, which then
+        // fails (ESRCH): plain reads, so that such a race only skips it.
+        std::string text;
+        const int fd = open(("/proc/" + std::string(e->d_name) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            char buf[512];
+            const ssize_t n = read(fd, buf, sizeof buf);
+            close(fd);
+            if (n > 0)
+                text.assign(buf, size_t(n));
+        }
         const size_t open = text.find('('), close = text.rfind(')');
         if (open == std::string::npos || close == std::string::npos || close + 4 >= text.size())
             continue;
