@@ -1,4 +1,5 @@
 #include "aes67/setupAes67.h"
+#include "widgets/paintKit.h"
 
 #include "core/screenIds.h"
 #include "core/zk.h"
@@ -147,7 +148,7 @@ void setupAes67::paintPage(QPainter& p)
     lwButton link(linkRect.center().x() + 1, linkRect.center().y(), linkRect.width(), linkRect.height());
     link.rect = linkRect;
     link.setColor(up ? linkUp : linkDown);
-    link.setTextColor(up ? fixedColors::ink() : QColor(Qt::white));
+    link.setTextColor(up ? fixedColors::ink() : paintKit::colour(paintKit::role::paper));
     link.text = up ? QStringLiteral("UP") : QStringLiteral("DOWN");
     p.setPen(plainPen(textColor(), 1));
     paintKit::setFont(p, 12);

@@ -1,4 +1,5 @@
 #include "aes67/setupAes67Ptp.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
@@ -62,7 +63,7 @@ void setupAes67Ptp::paintPage(QPainter& p)
     domain.rect = r;
     domain.radius = 3;
     if (selected)
-        domain.setColor(QColor(Qt::white));
+        domain.setColor(paintKit::colour(paintKit::role::paper));
     else
         paintKit::style(domain, paintKit::look::standard);
     domain.setTextColor(fixedColors::ink());

@@ -133,14 +133,14 @@ void autTest::paintScreen(QPainter& p)
     for (int i = 0; i < lineCount; ++i) {
         lwButton& b = buttons[size_t(i)];
         if (mask & (1u << i))
-            b.setColor(QColor(Qt::green));
+            b.setColor(paintKit::colour(paintKit::role::good));
         else
             paintKit::style(b, paintKit::look::standard);
         b.draw(&p);
         if (!hasInput(i))
             continue;
         square.rect = squareRect(i);
-        square.setColor((in & (1u << i)) ? QColor(Qt::green) : QColor(Qt::white));
+        square.setColor((in & (1u << i)) ? paintKit::colour(paintKit::role::good) : paintKit::colour(paintKit::role::paper));
         square.draw(&p);
     }
 }

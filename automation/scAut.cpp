@@ -1,4 +1,5 @@
 #include "scAut.h"
+#include "widgets/paintKit.h"
 
 #include "automation.h"
 #include "core/cmd.h"
@@ -15,14 +16,14 @@
 namespace {
 
 // The screen's own fixed colours (it has no theme role of its own).
-const QColor background(QStringLiteral("#080808"));
-const QColor titleBar(QStringLiteral("#202020"));
-const QColor bandLeft(QStringLiteral("#7080c0"));
-const QColor bandRight(QStringLiteral("#000020"));
-const QColor slotTop(QStringLiteral("#c0c0c0"));
-const QColor slotBottom(QStringLiteral("#707070"));
-const QColor homeTop(QStringLiteral("#d6d7da"));
-const QColor homeBottom(QStringLiteral("#4a4b4e"));
+const QColor background = paintKit::colour(paintKit::role::mainBackground);
+const QColor titleBar = paintKit::colour(paintKit::role::titleBar);
+const QColor bandLeft = paintKit::top(paintKit::look::titleBand);
+const QColor bandRight = paintKit::bottom(paintKit::look::titleBand);
+const QColor slotTop = paintKit::top(paintKit::look::channelOff);
+const QColor slotBottom = paintKit::bottom(paintKit::look::channelOff);
+const QColor homeTop = paintKit::top(paintKit::look::standard);
+const QColor homeBottom = paintKit::bottom(paintKit::look::standard);
 
 struct slotGrid {
     int left, top, stepX, stepY, w, h, radius;
@@ -134,7 +135,7 @@ void scAut::paintEvent(QPaintEvent*)
     p.fillRect(bandRect, band);
     home->draw(&p);
 
-    p.setPen(Qt::green);
+    p.setPen(paintKit::colour(paintKit::role::good));
     p.drawText(titleAt, tr("Automation manual control"));
 
     p.setPen(fixedColors::ink());
@@ -163,7 +164,7 @@ void scAut::press(int i)
 {
     notices::set(notices::execButton, i);
     lwButton& b = *slotButtons[size_t(i)];
-    b.setColor(Qt::green);
+    b.setColor(paintKit::colour(paintKit::role::good));
     repaint();
     b.setColor(homeTop, homeBottom);
     repaint();

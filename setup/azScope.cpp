@@ -1,4 +1,5 @@
 #include "setup/azScope.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
@@ -64,7 +65,7 @@ void azScope::paint(QPainter& p)
     // Single pixels: no smoothing.
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(plainPen(QColor(Qt::yellow), 1));
+    p.setPen(plainPen(paintKit::colour(paintKit::role::highlight), 1));
     p.drawPoints(lit.constData(), int(lit.size()));
     p.restore();
 }

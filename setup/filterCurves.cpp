@@ -1,4 +1,5 @@
 #include "setup/filterCurves.h"
+#include "widgets/paintKit.h"
 
 #include <QPainter>
 #include <QPen>
@@ -8,12 +9,12 @@
 // The table of the two screens.
 const curveVariant parametricVariant = {
     "parametric", 3, 345, 136, 24, false, 0, 275, 414,
-    QRect(QPoint(-15, -70), QPoint(714, 69)), QColor(Qt::cyan), false,
+    QRect(QPoint(-15, -70), QPoint(714, 69)), paintKit::colour(paintKit::role::graph), false,
 };
 
 const curveVariant speakerVariant = {
     "speaker", 9, 153, 288, 144, true, 220, 105, 392,
-    QRect(QPoint(-15, -48), QPoint(714, 239)), QColor(Qt::yellow), true,
+    QRect(QPoint(-15, -48), QPoint(714, 239)), paintKit::colour(paintKit::role::highlight), true,
 };
 
 namespace {

@@ -1,4 +1,5 @@
 #include "setup/filterKit.h"
+#include "widgets/paintKit.h"
 
 #include "widgets/lwButton.h"
 
@@ -10,16 +11,16 @@ namespace filterKit {
 void style(lwButton& b, fill f)
 {
     switch (f) {
-    case fill::focus: b.setColor(QColor(0xe0, 0xe0, 0xff), QColor(0xa0, 0xa0, 0xff)); break;
-    case fill::pink: b.setColor(QColor(0xff, 0xe0, 0xe0), QColor(0xff, 0xa0, 0xa0)); break;
-    case fill::enabled: b.setColor(QColor(0xe0, 0xff, 0xe0), QColor(0xa0, 0xff, 0x0a)); break;
-    default: b.setColor(QColor(0xc0, 0xc0, 0xc0), QColor(0x70, 0x70, 0x70)); break;
+    case fill::focus: paintKit::style(b, paintKit::look::focus); break;
+    case fill::pink: paintKit::style(b, paintKit::look::pink); break;
+    case fill::enabled: paintKit::style(b, paintKit::look::enabled); break;
+    default: paintKit::style(b, paintKit::look::channelOff); break;
     }
 }
 
 QColor labelColor()
 {
-    return QColor(220, 220, 220);
+    return paintKit::colour(paintKit::role::filterLabel);
 }
 
 const gridLine grid[10] = {

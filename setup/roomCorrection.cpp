@@ -1,4 +1,5 @@
 #include "setup/roomCorrection.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
@@ -13,7 +14,7 @@ namespace roomCorrection {
 void setEnBut(lwButton& b, int on, const setupScreen& s)
 {
     // Meaning colours of this button only: no theme entry exists for them.
-    b.setColor(on ? QColor(0, 255, 0) : QColor(255, 255, 0));
+    b.setColor(paintKit::colour(on ? paintKit::role::good : paintKit::role::highlight));
     b.text = on ? s.trText("Enabled") : s.trText("Disabled");
 }
 

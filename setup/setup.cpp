@@ -303,8 +303,9 @@ void screenSetup::paintEvent(QPaintEvent*)
     QPainter p(this);
     // Fixed bar colours: bright while it obeys touches, dull while it does not.
     QLinearGradient g(0, barTop, 800, 480);
-    g.setColorAt(0, QColor(navEnabled ? "#808088" : "#808080"));
-    g.setColorAt(1, QColor(navEnabled ? "#080810" : "#202020"));
+    const paintKit::look bar = navEnabled ? paintKit::look::navBar : paintKit::look::navBarIdle;
+    g.setColorAt(0, paintKit::top(bar));
+    g.setColorAt(1, paintKit::bottom(bar));
     p.setBrush(g);
     p.drawRect(0, barTop, 799, 480 - barTop - 1);
     p.setBrush(Qt::NoBrush);
@@ -312,7 +313,7 @@ void screenSetup::paintEvent(QPaintEvent*)
     for (int k = 0; k < 3; ++k)
         buttons[nav1 + k]->text = navEntries[k].label;
     if (!navEnabled)
-        p.setPen(QPen(QColor("#606060"), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        p.setPen(QPen(paintKit::colour(paintKit::role::idleLine), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     for (const auto& b : buttons)
         b->draw(&p);
 }

@@ -1,4 +1,5 @@
 #include "setup/setupDCOpt.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/util.h"
@@ -334,7 +335,7 @@ void setupDCOpt::drawLines(QPainter* p, const dcState& s)
     for (const dcItem& i : dcDiagram::lines(s)) {
         switch (i.look) {
         case dcItem::line: p->setPen(plainPen(t.generalLine, 1)); break;
-        case dcItem::grey: p->setPen(plainPen(QColor(0x60, 0x60, 0x60), 1)); break;
+        case dcItem::grey: p->setPen(plainPen(paintKit::colour(paintKit::role::idleLine), 1)); break;
         case dcItem::heavy: p->setPen(plainPen(t.generalText, 3)); break;
         }
         switch (i.what) {

@@ -1,4 +1,5 @@
 #include "setup/setupDirac.h"
+#include "widgets/paintKit.h"
 
 #include "core/cmd.h"
 #include "core/noticeCatalogue.h"
@@ -155,7 +156,7 @@ void setupDirac::paintScreen(QPainter& p)
 {
     if (cf)
         setEnBut(cf->diracEnable);
-    p.setBrush(Qt::white);
+    p.setBrush(paintKit::colour(paintKit::role::paper));
     roomCorrection::paintHeading(p, *this, "Dirac Live Optimization", "Fmt: %1   EQ: %2");
     puts("draw");
     p.setPen(plainPen(fixedColors::ink(), 1));

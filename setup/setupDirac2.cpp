@@ -1,4 +1,5 @@
 #include "setup/setupDirac2.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
@@ -37,7 +38,7 @@ const screenText columnHeads[] = {
 };
 
 // Rows of one slot share a band; the bands alternate, white first.
-const QColor bandColours[2] = {QColor(Qt::white), QColor(192, 192, 255)};
+const QColor bandColours[2] = {paintKit::colour(paintKit::role::paper), paintKit::colour(paintKit::role::bandAlt)};
 
 constexpr size_t pathSize = 128;
 

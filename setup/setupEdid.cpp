@@ -1,4 +1,5 @@
 #include "setup/setupEdid.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
@@ -20,7 +21,7 @@ const controlDef combos[] = {
 
 // The heading of this screen's group sits a little higher than the base's.
 const QColor headingText(220, 220, 220);
-const QColor headingLine(Qt::gray);
+const QColor headingLine(paintKit::colour(paintKit::role::dim));
 
 int inputOf(int id) { return id - e::idInput1; }
 

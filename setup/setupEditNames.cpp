@@ -1,4 +1,5 @@
 #include "setup/setupEditNames.h"
+#include "widgets/paintKit.h"
 
 #include "automation/automation.h"
 #include "core/noticeCatalogue.h"
@@ -133,8 +134,8 @@ const QRect panelRect(200, 140, 400, 200);
 QColor colour(fill f)
 {
     switch (f) {
-    case fill::grey: return QColor(190, 190, 190);
-    case fill::white: return Qt::white;
+    case fill::grey: return paintKit::colour(paintKit::role::markerOff);
+    case fill::white: return paintKit::colour(paintKit::role::paper);
     default: return themeColors().generalLight;
     }
 }
@@ -142,7 +143,7 @@ QColor colour(fill f)
 QColor colour(edge e)
 {
     switch (e) {
-    case edge::white: return Qt::white;
+    case edge::white: return paintKit::colour(paintKit::role::paper);
     case edge::black: return fixedColors::ink();
     case edge::line: return themeColors().generalLine;
     default: return themeColors().generalOutline;

@@ -1,4 +1,5 @@
 #include "setup/setupEq.h"
+#include "widgets/paintKit.h"
 
 #include "core/cmd.h"
 #include "core/noticeCatalogue.h"
@@ -56,7 +57,7 @@ const selectZone selectZones[] = {
 };
 
 // The corner fills.
-const QColor cornerSelected("#404000");
+const QColor cornerSelected = paintKit::colour(paintKit::role::cornerSelected);
 const QColor bandMark("slategrey");
 
 // The corner frequencies: one value for all channels.
@@ -100,8 +101,8 @@ setupEq::setupEq() : rtaScreen("setupEq", rtaRect)
         setBar(bandTable[b].label, bandTable[b].freq, b);
     controls.add(controlTable);
     controls.slider(idLevel).setRange(-200, 100);
-    controls.button(idBassCorner).setTextColor(Qt::gray);
-    controls.button(idTrebleCorner).setTextColor(Qt::gray);
+    controls.button(idBassCorner).setTextColor(paintKit::colour(paintKit::role::dim));
+    controls.button(idTrebleCorner).setTextColor(paintKit::colour(paintKit::role::dim));
     setChannel(unsigned(st.curChannel));
 }
 
@@ -334,7 +335,7 @@ void setupEq::paintEvent(QPaintEvent* e)
         if (!cf)
             return;
         paintKit::setFont(p, 14);
-        p.setPen(Qt::gray);
+        p.setPen(paintKit::colour(paintKit::role::dim));
         if (!paintControls(p, r))
             return;
         if (r.intersects(barsRect))
@@ -342,7 +343,7 @@ void setupEq::paintEvent(QPaintEvent* e)
         if (r.intersects(ctlRect))
             paintStrip(p);
         if (cf->rtaInput == 1 && st.curChannel > 8) {
-            p.setPen(Qt::red);
+            p.setPen(paintKit::colour(paintKit::role::alarm));
             p.drawText(100, 320, trText("Invalid RTA input selection"));
         }
     }
@@ -415,25 +416,25 @@ void setupEq::paintBars(QPainter& p)
     paintKit::setFont(p, 10);
     p.setBrush(bandMark);
     if (band) {
-        p.setPen(Qt::gray);
+        p.setPen(paintKit::colour(paintKit::role::dim));
         const int x = bars[currentBar].x;
         p.drawRect(QRect(QPoint(x + 53, 290), QPoint(x + 66, 389)));
     }
-    p.setPen(Qt::gray);
+    p.setPen(paintKit::colour(paintKit::role::dim));
     for (int b = 0; b < 31; ++b) {
         const int x = bars[b].x;
         if (valid) {
             const int top = barTop(cf->eqBands[chan - 1][b]);
             if (top <= 391)
                 p.fillRect(QRect(QPoint(x + 55, top), QPoint(x + 64, 391)),
-                           b == currentBar ? Qt::yellow : Qt::green);
+                           b == currentBar ? paintKit::colour(paintKit::role::highlight) : paintKit::colour(paintKit::role::good));
         }
         p.drawText(x + 55, b % 2 ? 414 : 404, QString::fromStdString(bars[b].label));
     }
     paintKit::setFont(p, 15);
     if (band && valid) {
         paintKit::setFont(p, 20);
-        p.setPen(Qt::white);
+        p.setPen(paintKit::colour(paintKit::role::paper));
         p.drawText(readoutX(currentBar), 312,
                    QString::asprintf("%3.1fdB", cf->eqBands[chan - 1][currentBar] / 10.0));
     }
@@ -445,7 +446,7 @@ void setupEq::paintBars(QPainter& p)
     p.save();
     p.translate(15, 370);
     p.rotate(-90);
-    p.setPen(Qt::gray);
+    p.setPen(paintKit::colour(paintKit::role::dim));
     p.drawText(0, 0, valid ? trText("EQ Ch %1").arg(chan) : trText("EQ Ch -"));
     p.restore();
 }

@@ -1,4 +1,5 @@
 #include "setup/setupExtSurr.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
@@ -136,7 +137,7 @@ void setupExtSurr::paintDiagram(QPainter& p, int mode, bool matrix)
             p.drawLines(rearOutputStubs, 2);
     }
     // The active signal paths.
-    p.setPen(plainPen(QColor("grey"), 2));
+    p.setPen(plainPen(paintKit::colour(paintKit::role::midGrey), 2));
     if (mode != 2)
         p.drawLines(straightPaths, 2);
     if (matrix && mode == 0)

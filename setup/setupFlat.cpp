@@ -1,4 +1,5 @@
 #include "setup/setupFlat.h"
+#include "widgets/paintKit.h"
 
 #include "core/screenIds.h"
 #include "core/zk.h"
@@ -135,10 +136,10 @@ void setupFlat::paintEvent(QPaintEvent* e)
         paintKit::setFont(p, 20);
         p.drawText(400, 40, trText("Current Format: %1").arg(QString::fromStdString(cf ? fieldText(cf->format) : "")));
         p.drawText(20, 40, trText("Setup"));
-        p.setPen(plainPen(Qt::gray, 3));
+        p.setPen(plainPen(paintKit::colour(paintKit::role::dim), 3));
         p.drawLine(10, 50, 780, 50);
 
-        p.setPen(plainPen(Qt::gray, 1));
+        p.setPen(plainPen(paintKit::colour(paintKit::role::dim), 1));
         p.setBrush(themeColors().generalBackgroundLite);
         for (const auto& g : groups)
             p.drawRoundedRect(QRect(g.frame.topLeft(), g.frame.size() - QSize(1, 1)), 10, 10);
@@ -151,7 +152,7 @@ void setupFlat::paintEvent(QPaintEvent* e)
 
         for (int id : ids) {
             const bool grey = greyed(id);
-            p.setPen(plainPen(grey ? QColor(Qt::gray) : fixedColors::ink(), 1));
+            p.setPen(plainPen(grey ? paintKit::colour(paintKit::role::dim) : fixedColors::ink(), 1));
             controls.button(id).setTextColor(grey ? greyText : fixedColors::ink());
             controls.paint(p, id);
         }

@@ -1,4 +1,5 @@
 #include "setup/setupHdmiStat.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/screenIds.h"
@@ -120,7 +121,7 @@ QString setupHdmiStat::syncText(int sync) { return lookup(syncTexts, sync, "Unkn
 
 QColor setupHdmiStat::syncFill(int sync)
 {
-    return sync == 0 ? QColor(Qt::red) : sync == 1 ? QColor(Qt::green) : QColor(Qt::yellow);
+    return sync == 0 ? paintKit::colour(paintKit::role::alarm) : sync == 1 ? paintKit::colour(paintKit::role::good) : paintKit::colour(paintKit::role::highlight);
 }
 
 QString setupHdmiStat::colourSpaceText(int code)
@@ -376,7 +377,7 @@ void setupHdmiStat::paintStatus(QPainter& p)
 
 void setupHdmiStat::paintFirmware(QPainter& p)
 {
-    p.setPen(plainPen(Qt::white, 1));
+    p.setPen(plainPen(paintKit::colour(paintKit::role::paper), 1));
     paintKit::setFont(p, 16);
     p.drawText(350, 210, QStringLiteral("HDMI Firmware Version:"));
     p.drawText(350, 240, currentLine());

@@ -1,4 +1,5 @@
 #include "setup/setupLv.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/util.h"
@@ -16,9 +17,9 @@
 namespace {
 
 // Button colours that carry meaning on this screen only (top, bottom).
-const QColor offTop("#c0c0c0"), offBottom("#707070");
-const QColor mutedTop("#ffb0b0"), mutedBottom("#df6040");
-const QColor pinkTop("#ffe0e0"), pinkBottom("#ffa0a0");
+const QColor offTop = paintKit::top(paintKit::look::channelOff), offBottom = paintKit::bottom(paintKit::look::channelOff);
+const QColor mutedTop = paintKit::top(paintKit::look::muted), mutedBottom = paintKit::bottom(paintKit::look::muted);
+const QColor pinkTop = paintKit::top(paintKit::look::pink), pinkBottom = paintKit::bottom(paintKit::look::pink);
 
 const controlDef fixedControls[] = {
     {setupLv::idFader, ctl::valueButton, centred(123, 381, 42, 42), nullptr, 15, 6},

@@ -1,4 +1,5 @@
 #include "setup/setupNetDiag.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/platform/runProgram.h"
@@ -248,8 +249,8 @@ void netdiag::paintScreen(QPainter& p)
     box.rect = logBoxRect;
     box.radius = 3;
     const bool logging = cf && cf->logNetStats != 0;
-    box.setColor(logging ? QColor(Qt::blue) : QColor(190, 190, 190));
-    p.setPen(QPen(Qt::white, 1));
+    box.setColor(logging ? paintKit::colour(paintKit::role::marker) : paintKit::colour(paintKit::role::markerOff));
+    p.setPen(QPen(paintKit::colour(paintKit::role::paper), 1));
     box.draw(&p);
     p.setPen(plainPen(t.generalText, 1));
     p.drawText(80, 175, trText("Log Net Stats"));
@@ -260,7 +261,7 @@ void netdiag::paintScreen(QPainter& p)
         y += 20;
     }
 
-    const QColor destColour = validDest(pingTarget) ? t.generalText : QColor(Qt::red);
+    const QColor destColour = validDest(pingTarget) ? t.generalText : paintKit::colour(paintKit::role::alarm);
     lwButton dest(destRect.center().x() + 1, destRect.center().y() + 1, destRect.width(),
                   destRect.height());
     dest.rect = destRect;
@@ -275,10 +276,10 @@ void netdiag::paintScreen(QPainter& p)
     if (pingResult == 0) {
         p.drawText(600, 110, trText("OK"));
     } else if (pingResult > 0) {
-        p.setPen(QPen(Qt::red, 1));
+        p.setPen(QPen(paintKit::colour(paintKit::role::alarm), 1));
         p.drawText(600, 110, trText("FAIL"));
     } else if (pingResult == -2) {
-        p.setPen(QPen(Qt::magenta, 1));
+        p.setPen(QPen(paintKit::colour(paintKit::role::pending), 1));
         p.drawText(600, 110, trText("Wait...."));
     }
     p.setPen(QPen(fixedColors::ink(), 1));

@@ -1,4 +1,5 @@
 #include "setup/setupOptFilm.h"
+#include "widgets/paintKit.h"
 
 #include "core/cmd.h"
 #include "core/noticeCatalogue.h"
@@ -453,7 +454,7 @@ void setupOptFilm::paintFrame(QPainter& p)
     p.setPen(plainPen(fixedColors::ink(), 1));
     paintKit::setFont(p, 18);
     if (cf && cf->muted) {
-        mute.setColor(QColor(Qt::red));
+        mute.setColor(paintKit::colour(paintKit::role::alarm));
         mute.text = trText("Muted");
     } else {
         paintKit::style(mute, paintKit::look::standard);
@@ -492,7 +493,7 @@ void setupOptFilm::paintGain(QPainter& p)
     p.drawText(690, 320, trText("Right"));
     drawBar(p, 620, 60, avgL);
     drawBar(p, 690, 60, avgR);
-    p.setPen(plainPen(QColor(Qt::blue), 2));
+    p.setPen(plainPen(paintKit::colour(paintKit::role::marker), 2));
     p.drawLine(600, 180, 750, 180);
     p.setPen(plainPen(t.generalText, 1));
     const int l = cf ? cf->projLevelReadings[0] : 0;
@@ -503,7 +504,7 @@ void setupOptFilm::paintGain(QPainter& p)
 void setupOptFilm::drawBar(QPainter& p, int x, int y, int reading)
 {
     p.fillRect(QRect(QPoint(x, y), QPoint(x + 39, y + 239)), fixedColors::ink());
-    p.fillRect(QRect(QPoint(x, barTop(y, reading)), QPoint(x + 39, y + 239)), Qt::green);
+    p.fillRect(QRect(QPoint(x, barTop(y, reading)), QPoint(x + 39, y + 239)), paintKit::colour(paintKit::role::good));
 }
 
 void setupOptFilm::paintAz(QPainter& p, const QRect& update)

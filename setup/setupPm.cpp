@@ -1,4 +1,5 @@
 #include "setup/setupPm.h"
+#include "widgets/paintKit.h"
 
 #include "core/cmd.h"
 #include "core/noticeCatalogue.h"
@@ -76,7 +77,7 @@ const QRect dbLabelArea(QPoint(20, 275), QPoint(44, 414));
 const QRect eqLabelArea(QPoint(0, 300), QPoint(19, 372));
 const QRect warningArea(QPoint(100, 300), QPoint(450, 325));
 
-const QColor panelFill("#384838");
+const QColor panelFill = paintKit::colour(paintKit::role::pmPanel);
 const QColor warningRed(255, 80, 60);
 
 constexpr int plotLeftLimit = 45;
@@ -390,7 +391,7 @@ void setupPm::paintEvent(QPaintEvent* e)
         }
         if (r != ctlRect && r.intersects(eqLabelArea)) {
             p.save();
-            p.setPen(Qt::gray);
+            p.setPen(paintKit::colour(paintKit::role::dim));
             p.translate(15, 370);
             p.rotate(-90);
             p.drawText(0, 0, trText("EQ"));

@@ -1,4 +1,5 @@
 #include "setup/setupSpkFilt.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/util.h"
@@ -88,7 +89,7 @@ struct labelRow {
 const labelRow dbLabels[] = {{"+12", 117}, {"0dB", 158}, {"-20", 238}, {"-40", 318}, {"-60", 385}};
 const QRect dbLabelArea(QPoint(0, 60), QPoint(104, 347));
 
-const QColor screenFill("#204020");
+const QColor screenFill = paintKit::colour(paintKit::role::filterScreen);
 
 } // namespace
 
@@ -478,7 +479,7 @@ void setupSpkFilt::paintEvent(QPaintEvent* e)
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         paintPlot(p, r);
-        const QPen outline(Qt::gray, 2);
+        const QPen outline(paintKit::colour(paintKit::role::dim), 2);
         for (const QRect& panel : {filterPanel, leftPanel}) {
             if (!r.intersects(panel))
                 continue;
@@ -564,7 +565,7 @@ void setupSpkFilt::paintButtons(QPainter& p, const QRect& r)
     draw(idMode, grey, &modeText);
     const QString filterText = trText("Filter\n%1").arg(sel + 1);
     draw(idFilter, focusFill(focusOn::filter), &filterText);
-    controls.button(idFreq).setTextColor(freqBoxRed ? Qt::red : fixedColors::ink());
+    controls.button(idFreq).setTextColor(freqBoxRed ? paintKit::colour(paintKit::role::alarm) : fixedColors::ink());
     draw(idFreq, focusFill(focusOn::freq), &freqBox);
     const QString qText = trText("Q\n%1").arg(f ? QString::number(f->q / 10.0, 'f', 1) : none);
     draw(idQ, focusFill(focusOn::q), &qText);

@@ -1,4 +1,5 @@
 #include "setup/setupXv.h"
+#include "widgets/paintKit.h"
 
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
@@ -57,8 +58,8 @@ const char idCycle[] = {'L', 'M', 'H', 'W', '0', '1', '2', '3', '4', '5', '6', '
 constexpr int idCount = int(sizeof idCycle);
 
 // The fixed mark of a switched-off filter's frequency and of the current ID.
-const QColor offText(Qt::gray);
-const QColor currentId(Qt::red);
+const QColor offText(paintKit::colour(paintKit::role::dim));
+const QColor currentId(paintKit::colour(paintKit::role::alarm));
 
 int numOutputs() { return cf ? std::clamp(cf->numOutputs, 0, maxOutputs) : 0; }
 int numChans() { return cf ? cf->numChans : 0; }

@@ -62,25 +62,25 @@ void slitAnalyser::draw(QPainter& p, const setupScreen& s)
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(fixedColors::ink());
     p.drawRect(410, 70, 379, 219);     // outlined with the caller's pen
-    p.setPen(plainPen(QColor(Qt::gray), 1));
+    p.setPen(plainPen(paintKit::colour(paintKit::role::dim), 1));
     p.drawLine(440, 180, 790, 180);
-    p.setPen(plainPen(QColor(Qt::blue), 1));
+    p.setPen(plainPen(paintKit::colour(paintKit::role::marker), 1));
     p.drawLine(440, 130, 790, 130);
     p.drawLine(440, 230, 790, 230);
     p.setPen(plainPen(fixedColors::ink(), 1));
-    p.setBrush(Qt::blue);
+    p.setBrush(paintKit::colour(paintKit::role::marker));
     for (int i = 0; i < bands; ++i) {
         const int pos = std::clamp(dbToPos(float(level[i] / 10.0)), 0, 200);
         p.drawRect(QRect(QPoint(450 + 25 * i, 80 + pos), QPoint(459 + 25 * i, 279)));
     }
-    p.setPen(plainPen(QColor(Qt::cyan), 1));
+    p.setPen(plainPen(paintKit::colour(paintKit::role::graph), 1));
     p.drawLine(440, 70, 440, 290);
     p.drawLine(440, 280, 790, 280);
     paintKit::setFont(p, 14);
     drawScreenTexts(p, s, dbLabels);
     paintKit::setFont(p, 10);
     drawScreenTexts(p, s, freqLabels);
-    p.setPen(plainPen(QColor(Qt::yellow), 1));
+    p.setPen(plainPen(paintKit::colour(paintKit::role::highlight), 1));
     p.drawLines(slitTemplate, int(sizeof slitTemplate / sizeof slitTemplate[0]));
     p.setPen(plainPen(fixedColors::ink(), 1));
     paintKit::setFont(p, 14);

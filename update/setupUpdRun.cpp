@@ -1,6 +1,7 @@
 // System Update screen: the start sequence and the update run (prepare,
 // transfer, verify, install), shown on the progress panel.
 #include "update/setupUpd.h"
+#include "widgets/paintKit.h"
 
 #include "core/siteSettings.h"
 #include "core/windowServer.h"
@@ -407,14 +408,14 @@ int setupUpd::doUpdate()
     if (status == 4) {
         if (progress) {
             progress->title = trText("System does not require update");
-            progress->setDetail(QString(), Qt::green);
+            progress->setDetail(QString(), paintKit::colour(paintKit::role::good));
             progress->finished = 1;
         }
         sendVerb("PSSWEN 1");
     } else if (status == 0) {
         if (progress) {
             progress->title = trText("Update Completed");
-            progress->setDetail(trText("Restarting in 5 seconds"), Qt::green);
+            progress->setDetail(trText("Restarting in 5 seconds"), paintKit::colour(paintKit::role::good));
             progress->finished = 0;
             repaintPanel();
         }
@@ -437,7 +438,7 @@ void setupUpd::updFail(QString text)
     printf("updFail %s\n", text.toUtf8().constData());
     if (!progress)
         return;
-    progress->setStep(trText("ERROR: %1").arg(text), Qt::red);
+    progress->setStep(trText("ERROR: %1").arg(text), paintKit::colour(paintKit::role::alarm));
     if (!installing)
         progress->finished = 1;
     repaintPanel();

@@ -151,7 +151,7 @@ void setupUsb::drawArrow(QPainter* p, int x, int y)
 void setupUsb::drawStick(QPainter* p, int x, int y)
 {
     p->setPen(plainPen(fixedColors::ink(), 1));
-    p->setBrush(QColor(Qt::gray));
+    p->setBrush(paintKit::colour(paintKit::role::dim));
     p->drawRect(QRect(QPoint(x, y - 6), QPoint(x + 10, y + 6)));
     p->setBrush(stickBody);
     p->drawRect(QRect(QPoint(x + 11, y - 10), QPoint(x + 42, y + 9)));
@@ -162,9 +162,9 @@ void setupUsb::drawZk47(QPainter* p, int x, int y)
 {
     p->setBrush(fixedColors::ink());
     p->drawRect(QRect(QPoint(x, y - 14), QPoint(x + 88, y + 13)));
-    p->setBrush(QColor(Qt::blue));
+    p->setBrush(paintKit::colour(paintKit::role::marker));
     p->drawRect(QRect(QPoint(x + 14, y - 10), QPoint(x + 44, y + 9)));
-    p->setBrush(QColor(Qt::cyan));
+    p->setBrush(paintKit::colour(paintKit::role::graph));
     p->drawRect(QRect(QPoint(x + 84, y + 9), QPoint(x + 86, y + 11)));
     p->setBrush(Qt::NoBrush);
 }

@@ -69,10 +69,10 @@ void updProgress::paintEvent(QPaintEvent* e)
         p.setPen(plainPen(detailColour, 1));
         p.drawText(centred(300, 165, 580, 50), Qt::AlignCenter, detail);
         if (percent >= 0) {
-            p.setBrush(QColor(Qt::yellow));
+            p.setBrush(paintKit::colour(paintKit::role::highlight));
             p.drawRect(QRect(QPoint(50, 100), QPoint(549, 119)));
             if (percent > 0) {
-                p.setBrush(QColor(Qt::green));
+                p.setBrush(paintKit::colour(paintKit::role::good));
                 p.drawRect(QRect(QPoint(50, 100), QPoint(49 + 5 * std::min(percent, 100), 119)));
             }
         }

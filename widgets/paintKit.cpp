@@ -28,6 +28,13 @@ const lookColours fixedLooks[] = {
     {look::channelOn, 0x80b080, 0x609040},
     {look::channelOff, 0xc0c0c0, 0x707070},
     {look::formatPanel, 0x5060a0, 0x202040},
+    {look::navBar, 0x808088, 0x080810},
+    {look::navBarIdle, 0x808080, 0x202020},
+    {look::titleBand, 0x7080c0, 0x000020},
+    {look::focus, 0xe0e0ff, 0xa0a0ff},
+    {look::pink, 0xffe0e0, 0xffa0a0},
+    {look::enabled, 0xe0ffe0, 0xa0ff0a},
+    {look::muted, 0xffb0b0, 0xdf6040},
 };
 
 const lookColours& fixedLook(look l)
@@ -57,8 +64,17 @@ const unsigned roleColours[] = {
     0xff080808,   // mainBackground
     0xff9090d0,   // panelFill
     0xff404040,   // selectorFill
+    0xff808080,   // midGrey
+    0xffff00ff,   // pending
+    0xff606060,   // idleLine
+    0xffdcdcdc,   // filterLabel
+    0xffc0c0ff,   // bandAlt
+    0xff404000,   // cornerSelected
+    0xff384838,   // pmPanel
+    0xff204020,   // filterScreen
+    0xff202020,   // titleBar
 };
-static_assert(sizeof roleColours / sizeof roleColours[0] == int(role::selectorFill) + 1,
+static_assert(sizeof roleColours / sizeof roleColours[0] == int(role::titleBar) + 1,
               "one colour per role");
 
 } // namespace

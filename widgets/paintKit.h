@@ -27,6 +27,13 @@ enum class look {
     channelOn,  // "#80b080" to "#609040": the chosen channel of the selector
     channelOff, // "#c0c0c0" to "#707070": the other channels of the selector
     formatPanel,// "#5060a0" to "#202040": the format selector's panel
+    navBar,     // "#808088" to "#080810": the setup screens' bar while it obeys touches
+    navBarIdle, // "#808080" to "#202020": the same bar while it ignores touches
+    titleBand,  // "#7080c0" to "#000020": the band of the automation screen's title
+    focus,      // "#e0e0ff" to "#a0a0ff": the filter field the knob edits
+    pink,       // "#ffe0e0" to "#ffa0a0": a filter or level field that is changed
+    enabled,    // "#e0ffe0" to "#a0ff0a": a filter that is switched on
+    muted,      // "#ffb0b0" to "#df6040": a loudspeaker level that is muted
 };
 
 // Fixed colours that have no theme entry, by what they are for.
@@ -48,6 +55,15 @@ enum class role {
     mainBackground, // "#080808": the main screens' background
     panelFill,      // "#9090d0": the monitor pop-ups' panel
     selectorFill,   // "#404040": the channel selector's background
+    midGrey,        // "grey" (128, 128, 128): the outlines of the surround layout
+    pending,        // magenta: a test still waiting for its answer
+    idleLine,       // "#606060": lines and texts of a bar that ignores touches
+    filterLabel,    // (220, 220, 220): the labels of the filter screens
+    bandAlt,        // (192, 192, 255): every other band of a room-correction list
+    cornerSelected, // "#404000": the chosen corner of the tone controls
+    pmPanel,        // "#384838": the panel of the power-management screen
+    filterScreen,   // "#204020": the loudspeaker filter screen's background
+    titleBar,       // "#202020": the automation screen's title bar
 };
 
 // The colour of a role.
