@@ -85,9 +85,16 @@ void panelFixture::linkSync()
 texts panelFixture::got(const std::string& channel)
 {
     sync();
+    // The link's texts too are all in when a marker sent after them is
+    // (when the link is up; a send would open a closed one).
+    if (channel == "tcp" && net && net->connected()) {
+        const std::string marker = "LINKSYNC " + std::to_string(++linkSyncs);
+        if (net->send(marker) >= 0)
+            EXPECT_TRUE(standin->waitMessage(marker, 5000, "tcp")) << "the engine missed " << marker;
+    }
     texts out;
     for (const engineLogEntry& e : standin->log())
-        if (e.channel == channel && e.text.rfind("^SYNC ", 0) != 0)
+        if (e.channel == channel && e.text.rfind("^SYNC ", 0) != 0 && e.text.rfind("LINKSYNC ", 0) != 0)
             out.push_back(e.text);
     return out;
 }
