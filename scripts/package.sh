@@ -5,7 +5,7 @@
 # dependencies, and that apt can install it on this Debian with them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir=${1:-"$root/build"}
+dir=$(cd "${1:-$root/build}" && pwd)   # absolute: apt takes a bare relative path for a package name
 stage="$dir/stage"
 
 fail() { echo "package check: $*" >&2; exit 1; }
