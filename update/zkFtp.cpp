@@ -21,8 +21,10 @@ class session {
 public:
     explicit session(const char* host)
     {
-        if (!FtpConnect(host, &control))
+        if (!FtpConnect(host, &control)) {
             control = nullptr;
+            printf("ftpConnect fail\n");
+        }
     }
     ~session()
     {
@@ -34,6 +36,16 @@ public:
 
     bool connected() const { return control != nullptr; }
     netbuf* get() const { return control; }
+
+    // Logs in; a refusal is traced with the server's answer.
+    bool login(const char* user, const char* password)
+    {
+        if (FtpLogin(user, password, control))
+            return true;
+        printf("ftpLogin fail\n");
+        printLastResponse(control);
+        return false;
+    }
 
 private:
     netbuf* control = nullptr;
@@ -50,15 +62,10 @@ int zkFtp::readSome(const char* host, const char* user, const char* password, co
                     char* buffer, int length)
 {
     session s(host);
-    if (!s.connected()) {
-        printf("ftpConnect fail\n");
+    if (!s.connected())
         return -1;
-    }
-    if (!FtpLogin(user, password, s.get())) {
-        printf("ftpLogin fail\n");
-        printLastResponse(s.get());
+    if (!s.login(user, password))
         return 0;
-    }
     netbuf* data = nullptr;
     if (!FtpAccess(path, FTPLIB_FILE_READ, FTPLIB_IMAGE, s.get(), &data)) {
         printf("ftpAccess fail\n");
@@ -91,15 +98,8 @@ int zkFtp::getList(const char* host, const char* user, const char* password, con
     unlink(listFile);
     {
         session s(host);
-        if (!s.connected()) {
-            printf("ftpConnect fail\n");
+        if (!s.connected() || !s.login(user, password))
             return -1;
-        }
-        if (!FtpLogin(user, password, s.get())) {
-            printf("ftpLogin fail\n");
-            printLastResponse(s.get());
-            return -1;
-        }
         if (!FtpNlst(listFile, path, s.get())) {
             printf("ftpNlst fail\n");
             printLastResponse(s.get());
