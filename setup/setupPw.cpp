@@ -11,7 +11,7 @@
 
 namespace {
 
-const controlDef controlTable[] = {
+const controlDef pwControlTable[] = {
     {setupPw::idNetCmd, ctl::valueButton, centred(300, 80, 200, 40), nullptr, 18, 6},
     {setupPw::idSetup, ctl::valueButton, centred(300, 130, 200, 40), nullptr, 18, 6},
     {setupPw::idRelock, ctl::button, centred(700, 125, 100, 40), QT_TRANSLATE_NOOP("setupPw", "ReLock Setup"), 15, 6},
@@ -21,7 +21,7 @@ struct labelDef {
     int x, y;
     const char* text;
 };
-const labelDef labels[] = {
+const labelDef pwLabels[] = {
     {20, 85, QT_TRANSLATE_NOOP("setupPw", "NetCmd Password")},
     {420, 85, QT_TRANSLATE_NOOP("setupPw", "(set to \"-\" to disable)")},
     {20, 135, QT_TRANSLATE_NOOP("setupPw", "Setup Password")},
@@ -32,7 +32,7 @@ const labelDef labels[] = {
 
 setupPw::setupPw() : setupScreen("setupPw", "Access Control", background::system)
 {
-    controls.add(controlTable);
+    controls.add(pwControlTable);
     pwLink::request();
 }
 
@@ -94,7 +94,7 @@ void setupPw::kbok()
 void setupPw::paintScreen(QPainter& p)
 {
     paintKit::setFont(p, 18);
-    for (const labelDef& l : labels)
+    for (const labelDef& l : pwLabels)
         p.drawText(l.x, l.y, trText(l.text));
     if (cf) {
         controls.setText(idNetCmd, masked(cf->pwOp, int(sizeof cf->pwOp)));
