@@ -164,7 +164,7 @@ trap 'exit 143' TERM
 # The terminal's lines go to the stand-in. The copy runs in the script's own
 # process group, which holds the terminal, and reads the script's input
 # (a job without job control would read /dev/null).
-exec 4<&0
+{ exec 4<&0; } 2>/dev/null || exec 4</dev/null
 set +m
 cat <&4 >&3 4<&- &
 feeder=$!
