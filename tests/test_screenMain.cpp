@@ -12,6 +12,8 @@
 #include "widgets/lwButton.h"
 #include "widgets/vuBars.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -415,6 +417,26 @@ TEST_F(MainScreen, KnobMovesTheFaderThroughThePanel)
     s->knobEvent(1);
     EXPECT_EQ(cf->fader, 51);
     EXPECT_EQ(got("q"), (std::vector<std::string>{"_MUTED 0", "^FADER"}));
+}
+
+// A mouse through a remote display: a right-button drag turns the knob and
+// touches nothing, even when it starts on a button.
+TEST_F(MainScreen, RightButtonDragTurnsTheKnobAndTouchesNothing)
+{
+    build();
+    cf->muted = 0;
+    cf->fader = 50;
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(x, 170), QPointF(x, 170), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(s.get(), &e);
+    };
+    send(QEvent::MouseButtonPress, 730, Qt::RightButton, Qt::RightButton);   // on Mute
+    send(QEvent::MouseMove, 760, Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, 760, Qt::RightButton, Qt::NoButton);
+    send(QEvent::MouseMove, 790, Qt::NoButton, Qt::NoButton);                // drag over
+    EXPECT_EQ(cf->fader, 53);
+    EXPECT_EQ(cf->muted, 0);
+    EXPECT_EQ(got("q"), (std::vector<std::string>{"^FADER"}));
 }
 
 TEST_F(MainScreen, StatusCellsFollowTheInputAndRoomCorrectionRules)
