@@ -22,7 +22,7 @@ zk_emulated_launcher(zk47app panelProgram)
 zk_emulated_launcher(zkMgrStandin standinProgram)
 
 add_executable(test_boardSmoke board/test_boardSmoke.cpp
-    support/standinEngine.cpp support/vncView.cpp support/pixelCount.cpp)
+    support/standinEngine.cpp support/rfbClient.cpp support/pixelCount.cpp)
 target_link_libraries(test_boardSmoke PRIVATE testsupport Qt6::Widgets)
 target_compile_definitions(test_boardSmoke PRIVATE
     ZK47APP_PATH="${panelProgram}" STANDIN_PATH="${standinProgram}"

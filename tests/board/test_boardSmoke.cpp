@@ -4,9 +4,9 @@
 // would; the knob is its FIFO, the tap comes from the engine as on the unit.
 #include "childProcess.h"
 #include "pixelCount.h"
+#include "rfbClient.h"
 #include "sandboxTest.h"
 #include "standinEngine.h"
-#include "vncView.h"
 
 #include "core/sharedConfig.h"
 
@@ -75,14 +75,15 @@ bool waitUntil(const std::function<bool()>& cond, int ms)
 }
 
 // Pictures of the screen until one passes the check: that one, else the
-// last (a null image when the viewer lost the server).
-QImage grabUntil(vncView& view, const std::function<bool(const QImage&)>& check, int ms)
+// last (a null image, with the reason, when the viewer lost the server).
+QImage pictureUntil(rfbClient& view, const std::function<bool(const QImage&)>& check, int ms,
+                    std::string* why)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now()).count();
-        QImage shot = view.grab(int(std::max<int64_t>(left, 1000)));
+        QImage shot = view.picture(int(std::max<int64_t>(left, 1000)), why);
         if (shot.isNull() || check(shot) || left <= 0)
             return shot;
     }
@@ -160,25 +161,27 @@ TEST(BoardSmoke, PanelComesUpTakesKnobAndTapAndStops)
     ASSERT_TRUE(engine.waitMessage("_AUTH ***", startMs, "tcp")) << panel.output();
     EXPECT_EQ(registration(engine), (std::vector<std::string>{"*REG UPD", "_AUTH ***"}));
 
-    vncView view;
-    ASSERT_TRUE(view.connect(vncPort, startMs)) << view.why() << "\n" << panel.output();
+    rfbClient view;
+    std::string why;
+    ASSERT_TRUE(view.open(vncPort, startMs, &why)) << why << "\n" << panel.output();
     const std::string menuTap =
         "send MOUSECLICK " + std::to_string(menuPoint.x()) + " " + std::to_string(menuPoint.y());
     engine.control(menuTap);
     ASSERT_TRUE(panel.waitLine("mouseclick 730,360", stepMs)) << panel.output();
-    QImage shot = grabUntil(view, [&](const QImage& s) { return pixelCount::near(s.pixelColor(waitPoint), waitFill); }, stepMs);
-    ASSERT_FALSE(shot.isNull()) << view.why();
+    const auto waiting = [&](const QImage& s) { return pixelCount::near(s.pixelColor(waitPoint), waitFill); };
+    const auto inSetup = [&](const QImage& s) { return pixelCount::near(s.pixelColor(titleBand), setupBackground); };
+    QImage shot = pictureUntil(view, waiting, stepMs, &why);
+    ASSERT_FALSE(shot.isNull()) << why;
     saveToGallery(shot, QStringLiteral("main-screen-armhf-start-up-wait"));
-    EXPECT_TRUE(pixelCount::near(shot.pixelColor(waitPoint), waitFill))
-        << "no start-up wait on screen: " << colourAt(shot, waitPoint);
+    EXPECT_TRUE(waiting(shot)) << "no start-up wait on screen: " << colourAt(shot, waitPoint);
 
     // "STS READY": the wait goes, and the tap it took opened nothing.
     engine.control("answer _AUTH");
-    shot = grabUntil(view, [&](const QImage& s) { return !pixelCount::near(s.pixelColor(waitPoint), waitFill); }, stepMs);
-    ASSERT_FALSE(shot.isNull()) << view.why();
+    shot = pictureUntil(view, [&](const QImage& s) { return !waiting(s); }, stepMs, &why);
+    ASSERT_FALSE(shot.isNull()) << why;
     saveToGallery(shot, QStringLiteral("main-screen-armhf"));
-    EXPECT_FALSE(pixelCount::near(shot.pixelColor(waitPoint), waitFill)) << "the start-up wait stayed after STS READY";
-    EXPECT_FALSE(pixelCount::near(shot.pixelColor(titleBand), setupBackground)) << "the tap went through the wait";
+    EXPECT_FALSE(waiting(shot)) << "the start-up wait stayed after STS READY";
+    EXPECT_FALSE(inSetup(shot)) << "the tap went through the wait";
     EXPECT_GT(pixelCount::count(shot, faderPanel, faderValue), 100) << "no fader value on the main screen";
     EXPECT_EQ(cf->guiRdy, 1);
 
@@ -192,11 +195,10 @@ TEST(BoardSmoke, PanelComesUpTakesKnobAndTapAndStops)
 
     // A tap on Menu opens the setup shell (System Setup).
     engine.control(menuTap);
-    shot = grabUntil(view, [&](const QImage& s) { return pixelCount::near(s.pixelColor(titleBand), setupBackground); }, stepMs);
-    ASSERT_FALSE(shot.isNull()) << view.why();
+    shot = pictureUntil(view, inSetup, stepMs, &why);
+    ASSERT_FALSE(shot.isNull()) << why;
     saveToGallery(shot, QStringLiteral("setup-shell-armhf"));
-    EXPECT_TRUE(pixelCount::near(shot.pixelColor(titleBand), setupBackground))
-        << "no setup shell after the tap on Menu: " << colourAt(shot, titleBand);
+    EXPECT_TRUE(inSetup(shot)) << "no setup shell after the tap on Menu: " << colourAt(shot, titleBand);
     // The knob step was handled long before the shell came up: a second
     // fader message would be in by now.
     EXPECT_EQ(countOn(engine, "q", "^FADER"), 1) << "one knob step, one fader message";
