@@ -99,6 +99,51 @@ double bareReadSeconds(int listener, int port, size_t total, const std::function
     return s;
 }
 
+bool emulated()
+{
+#ifdef ZK_TARGET_EMULATOR
+    return true;
+#else
+    return false;
+#endif
+}
+
+void startProgram(QProcess& p, const QString& program, const QStringList& args)
+{
+#ifdef ZK_TARGET_EMULATOR
+    // The emulator's command, its words apart ("/usr/bin/qemu-arm -L /").
+    QStringList command =
+        QString::fromLocal8Bit(ZK_TARGET_EMULATOR).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    command << program << args;
+    p.start(command.takeFirst(), command);
+#else
+    p.start(program, args);
+#endif
+}
+
+double startUpMs(const QString& program, const QStringList& args, const char* line,
+                 const std::function<bool()>& check, int limitMs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer t;
+    t.start();
+    startProgram(p, program, args);
+    double ms = -1;
+    QByteArray output;
+    while (t.elapsed() < limitMs) {
+        p.waitForReadyRead(2);
+        output += p.readAll();
+        if ((line && output.contains(line)) || check()) {
+            ms = double(t.nsecsElapsed()) / 1e6;
+            break;
+        }
+    }
+    p.kill();
+    p.waitForFinished(limitMs);
+    return ms;
+}
+
 double secondsSince(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

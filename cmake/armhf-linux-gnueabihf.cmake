@@ -50,7 +50,9 @@ if(ZK_QEMU_ARM)
 endif()
 
 # The notes on the ABI change of GCC 7.1 for some arguments concern code
-# mixed with objects of older compilers, which the board has none of.
-set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
+# mixed with objects of older compilers, which the board has none of. In a
+# unity build every source file counts as a header for gcc's warning about
+# types of file-local names in classes, which then warns about nothing.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi -Wno-subobject-linkage")
 
 set(ZK_DEB_ARCH armhf CACHE STRING "Debian architecture of the package")

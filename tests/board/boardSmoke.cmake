@@ -3,21 +3,7 @@
 # panel looked at over VNC. Included by tests/CMakeLists.txt in a
 # cross-build of the app, after the board's testsupport library.
 
-# Without binfmt_misc a target program cannot be exec'd directly: the test
-# starts each through a script that runs the emulator.
-function(zk_emulated_launcher target out)
-    set(program "$<TARGET_FILE:${target}>")
-    if(CMAKE_CROSSCOMPILING_EMULATOR)
-        list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
-        set(program "${CMAKE_CURRENT_BINARY_DIR}/${target}Emulated")
-        file(GENERATE OUTPUT "${program}"
-            CONTENT "#!/bin/sh\nexec ${emulator} $<TARGET_FILE:${target}> \"$@\"\n"
-            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                WORLD_READ WORLD_EXECUTE)
-    endif()
-    set(${out} "${program}" PARENT_SCOPE)
-endfunction()
-
+include(${PROJECT_SOURCE_DIR}/cmake/zkEmulated.cmake)
 zk_emulated_launcher(zk47app panelProgram)
 zk_emulated_launcher(zkMgrStandin standinProgram)
 
