@@ -7,6 +7,7 @@
 #include "nameTables.h"
 #include "unitModel.h"
 #include "widgets/alertBox.h"
+#include "childProcess.h"
 
 #include <QElapsedTimer>
 #include <arpa/inet.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -108,40 +110,37 @@ bool emulated()
 #endif
 }
 
-void startProgram(QProcess& p, const QString& program, const QStringList& args)
+std::vector<std::string> programCommand(const std::string& program, const std::vector<std::string>& args)
 {
+    std::vector<std::string> command;
 #ifdef ZK_TARGET_EMULATOR
     // The emulator's command, its words apart ("/usr/bin/qemu-arm -L /").
-    QStringList command =
-        QString::fromLocal8Bit(ZK_TARGET_EMULATOR).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    command << program << args;
-    p.start(command.takeFirst(), command);
-#else
-    p.start(program, args);
+    std::istringstream words(ZK_TARGET_EMULATOR);
+    for (std::string w; words >> w;)
+        command.push_back(w);
 #endif
+    command.push_back(program);
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
 }
 
-double startUpMs(const QString& program, const QStringList& args, const char* line,
+// The tests' child process, not QProcess: Qt's way of starting a program
+// fails under qemu-user.
+double startUpMs(const std::string& program, const std::vector<std::string>& args, const char* line,
                  const std::function<bool()>& check, int limitMs)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer t;
-    t.start();
-    startProgram(p, program, args);
-    double ms = -1;
-    QByteArray output;
-    while (t.elapsed() < limitMs) {
-        p.waitForReadyRead(2);
-        output += p.readAll();
-        if ((line && output.contains(line)) || check()) {
-            ms = double(t.nsecsElapsed()) / 1e6;
-            break;
-        }
+    const auto t0 = std::chrono::steady_clock::now();
+    childProcess p(programCommand(program, args));
+    auto elapsedMs = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    while (elapsedMs() < limitMs) {
+        if ((line && p.waitLine(line, 2)) || check())
+            return elapsedMs();
+        if (!line)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    p.kill();
-    p.waitForFinished(limitMs);
-    return ms;
+    return -1;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point t0)

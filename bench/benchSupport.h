@@ -5,12 +5,11 @@
 
 #include "core/sharedConfig.h"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace benchSupport {
 
@@ -43,12 +42,13 @@ double bestBatchUs(int rounds, const std::function<void()>& call, int warmUp = 2
 // for the board's armhf build): the programs a benchmark starts run under
 // it too, and everything takes longer.
 bool emulated();
-// Starts a program of this build (under the emulator when emulated()).
-void startProgram(QProcess& p, const QString& program, const QStringList& args);
+// The command that starts a program of this build with its arguments
+// (under the emulator when emulated()).
+std::vector<std::string> programCommand(const std::string& program, const std::vector<std::string>& args);
 // Milliseconds from the start of a program of this build until its output
 // holds the line, or until check() holds; -1 when neither happens within
 // limitMs. The program is killed afterwards.
-double startUpMs(const QString& program, const QStringList& args, const char* line,
+double startUpMs(const std::string& program, const std::vector<std::string>& args, const char* line,
                  const std::function<bool()>& check, int limitMs);
 
 // Standard output to /dev/null while it lives (the trace lines of the

@@ -12,14 +12,13 @@
 //   bench_mainScreen --minimal   (internal) the minimal program
 #include "benchApp.h"
 #include "benchSupport.h"
+#include "childProcess.h"
 #include "core/zk.h"
 #include "screens/screenMain.h"
 #include "widgets/vuBars.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPainter>
-#include <QProcess>
 #include <QWidget>
 #include <QWindow>
 #include <sys/shm.h>
@@ -92,10 +91,10 @@ void repaints()
     cf = nullptr;
 }
 
-void startUp(const QString& self)
+void startUp(const std::string& self)
 {
-    const QString dir = QCoreApplication::applicationDirPath() + "/..";
-    const QString app = dir + "/zk47app", standin = dir + "/standin/zkMgrStandin";
+    const std::string dir = QCoreApplication::applicationDirPath().toStdString() + "/..";
+    const std::string app = dir + "/zk47app", standin = dir + "/standin/zkMgrStandin";
     qputenv("ZK47_AUTH_FILE", "/tmp/bench-zk47.auth");
     if (FILE* f = fopen("/tmp/bench-zk47.auth", "w")) {
         fputs("bEnch7\n", f);
@@ -114,19 +113,9 @@ void startUp(const QString& self)
         minimal = quickest(minimal, benchSupport::startUpMs(self, {"--minimal"}, "minimal: shown",
                                                             [] { return false; }, limitMs));
 
-    QProcess engine;
-    engine.setProcessChannelMode(QProcess::MergedChannels);
-    benchSupport::startProgram(engine, standin, {"--log", "/tmp/bench-standin.log"});
-    QElapsedTimer waited;
-    waited.start();
-    QByteArray said;
-    while (!said.contains("standin: ready") && waited.elapsed() < limitMs &&
-           engine.state() != QProcess::NotRunning) {
-        engine.waitForReadyRead(10);
-        said += engine.readAll();
-    }
     double panel = -1;
-    if (said.contains("standin: ready")) {
+    childProcess engine(benchSupport::programCommand(standin, {"--log", "/tmp/bench-standin.log"}));
+    if (engine.waitLine("standin: ready", limitMs)) {
         int id = shmget(42528, 0x18000, 0);
         void* p = id < 0 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
         if (p != reinterpret_cast<void*>(-1)) {
@@ -139,9 +128,8 @@ void startUp(const QString& self)
             shmdt(p);
         }
     }
-    engine.write("quit\n");
-    engine.waitForFinished(limitMs);
-    engine.kill();
+    engine.writeLine("quit");
+    engine.wait(limitMs);
 
     printf("minimal Qt window     %8.1f ms  (quickest of %d starts)\n", minimal, starts);
     if (panel < 0)
@@ -169,6 +157,6 @@ int main(int argc, char** argv)
         repaints();
     if (benchSupport::emulated())
         puts("under the emulator (qemu-user)");
-    startUp(QString::fromLocal8Bit(argv[0]));
+    startUp(argv[0]);
     return 0;
 }
