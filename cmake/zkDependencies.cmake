@@ -30,8 +30,7 @@ if(ZK_BUILD_APP)
 
     find_package(Qt6 6.4 COMPONENTS Core Gui Widgets)
     if(NOT Qt6_FOUND)
-        zk_missing("Qt 6 (6.4 or later)" "qt6-base-dev${zkDebArchSuffix}"
-            "${zkDebArchSuffix}" " and qt6-base-dev-tools")
+        zk_missing("Qt 6 (6.4 or later)" "qt6-base-dev${zkDebArchSuffix} and qt6-base-dev-tools")
     endif()
     qt_standard_project_setup()
 
