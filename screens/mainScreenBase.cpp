@@ -133,6 +133,8 @@ mainScreenBase::look mainScreenBase::lookFrom(const GuiColors& c, int radius, bo
         c.mainButtonTop, c.mainButtonBottom,
         c.mainButtonOnTop, c.mainButtonOnBottom,
         c.mainMuteButtonOnTop, c.mainMuteButtonOnBottom,
+        // The muted Monitor button keeps the fixed red in every theme.
+        paintKit::top(paintKit::look::mute), paintKit::bottom(paintKit::look::mute),
         themed ? c.mainButtonText : QColor(),
         c.mainFmtButBackgroundTop, c.mainFmtButBackgroundBottom,
         c.mainRightButBackgroundTop, c.mainRightButBackgroundBottom,
@@ -521,7 +523,7 @@ void mainScreenBase::paintRightButtons(QPainter& p)
 {
     paintKit::setFont(p, 18);
     if (cf->monitorMute) {
-        monitorButton->setColor(lk.muteOnTop, lk.muteOnBottom);
+        monitorButton->setColor(lk.monitorOnTop, lk.monitorOnBottom);
         p.setPen(colour(role::highlight));
     } else {
         monitorButton->setColor(lk.buttonTop, lk.buttonBottom);
