@@ -168,7 +168,9 @@ mainScreenBase::mainScreenBase(const look& l, QWidget* parent)
     menuButton = buttonOf(idMenu);
     for (int i = 0; i < 8; ++i) {
         fmtButton[i] = buttonOf(idFormat + i);
+        // A long name wraps at its size; it is never cut.
         fmtButton[i]->fitMargin = 3;
+        fmtButton[i]->wrapWhole = true;
     }
     for (lwButton* b : buttons()) {
         b->radius = lk.radius;
@@ -546,14 +548,11 @@ void mainScreenBase::paintRightButtons(QPainter& p)
 
 void mainScreenBase::cellText(QPainter& p, int cell, const QString& text, int flags)
 {
-    if (!flags) {
-        // A name longer than its cell gets smaller, then cut; it never runs
-        // into the next cell.
-        textFit::drawInBox(&p, cellRects[cell].adjusted(0, 0, -cellGap, 0),
-                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-        return;
-    }
-    p.drawText(cellRects[cell], flags, text);
+    // A text longer than its cell wraps inside the cell's width, short of
+    // the next cell, and may run below it; nothing is cut.
+    if (!(flags & Qt::AlignHorizontal_Mask))
+        flags |= Qt::AlignLeft;
+    textFit::drawWrapped(&p, cellRects[cell].adjusted(0, 0, -cellGap, 0), flags | Qt::AlignTop, text);
 }
 
 void mainScreenBase::paintStatusGrid(QPainter& p)
