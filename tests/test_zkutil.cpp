@@ -313,17 +313,20 @@ TEST(NetIf, MacOfLoopbackAndOfAMissingInterface)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("getMyMac ioctl\n: ") + strerror(ENODEV) + "\n");
 }
 
+// No descriptor left for the socket: an empty address and the system's
+// reason on standard error.
+void macWithoutDescriptors()
+{
+    rlimit none;
+    none.rlim_cur = none.rlim_max = 0;
+    setrlimit(RLIMIT_NOFILE, &none);
+    _exit(netIf::get().mac("lo").empty() ? 0 : 1);
+}
+
 TEST(NetIf, MacWithoutASocketSaysSoOnTheErrorStream)
 {
-    // No descriptor left for the socket: an empty address and the system's
-    // reason on standard error.
-    EXPECT_EXIT(
-        {
-            const rlimit none = {0, 0};
-            setrlimit(RLIMIT_NOFILE, &none);
-            _exit(netIf::get().mac("lo").empty() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), std::string("getMyMac: socket: ") + strerror(EMFILE) + "\n");
+    EXPECT_EXIT(macWithoutDescriptors(), testing::ExitedWithCode(0),
+                std::string("getMyMac: socket: ") + strerror(EMFILE) + "\n");
 }
 
 TEST(LockTable, TimesOutWithoutTakingTheMutex)
