@@ -150,6 +150,8 @@ TEST(TextFit, WrappedTextsStayInTheirWidthAndLoseNothing)
         {"Format 2.35 Scope 7", 0},
         {"HouseEQCurve2024abcdefgh", 0},     // one word, broken where it must be
         {"Direct\nMode", 2},
+        {"Direct\n\nMode", 3},             // an empty line between
+        {"", 1},
         {"A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 1 2 3 4 5", 0},
     };
     const int width = 60;
@@ -178,6 +180,8 @@ TEST(TextFit, WrappedTextsStayInTheirWidthAndLoseNothing)
         const QRect box(20, 10, width, 20);
         textFit::drawWrapped(&p, box, Qt::AlignLeft | Qt::AlignTop, text);
         p.end();
+        if (text.isEmpty())
+            continue;
         int lowest = -1;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)

@@ -114,6 +114,7 @@ QStringList textFit::wrappedLines(const QFont& font, const QString& text, int wi
     for (const QString& para : text.split(QLatin1Char('\n'))) {
         QTextLayout layout(para, font);
         layout.setTextOption(o);
+        const int before = int(lines.size());
         layout.beginLayout();
         for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
             l.setLineWidth(std::max(1, width));
@@ -124,7 +125,8 @@ QStringList textFit::wrappedLines(const QFont& font, const QString& text, int wi
             lines << line;
         }
         layout.endLayout();
-        if (para.isEmpty())
+        // An empty paragraph is one empty line.
+        if (int(lines.size()) == before)
             lines << QString();
     }
     return lines;
