@@ -1,5 +1,6 @@
 #include "cmd.h"
 #include "screenIds.h"
+#include "traceLog.h"
 
 #include "windowServer.h"
 #include "zk.h"
@@ -13,7 +14,6 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QThread>
-#include <syslog.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -110,7 +110,7 @@ bool cmdMouseClick(zkCmd* cmd, const char* args)
 {
     int x, y;
     if (sscanf(args, "%d %d", &x, &y) == 2) {
-        syslog(LOG_INFO, "TT %d: mouseclick %d,%d\n", clockStamp(), x, y);
+        traceLog::info("TT %d: mouseclick %d,%d\n", clockStamp(), x, y);
         cmd->mouse(x, y);
     }
     return false;
@@ -120,7 +120,7 @@ bool cmdKnobClick(zkCmd*, const char* args)
 {
     int n;
     if (sscanf(args, "%d", &n) == 1) {
-        syslog(LOG_INFO, "TT %d: knobclick %d\n", clockStamp(), n);
+        traceLog::info("TT %d: knobclick %d\n", clockStamp(), n);
         if (knob)
             knob->processKnob(n, 0);
     }

@@ -3,6 +3,7 @@
 #include "automation/automation.h"
 #include "core/cmd.h"
 #include "core/screenManager.h"
+#include "core/traceLog.h"
 #include "core/windowServer.h"
 #include "core/zk.h"
 #include "core/zkInput.h"
@@ -421,4 +422,16 @@ TEST_F(Dispatch, StatusTextsOfTheReceiveThreadArePaintedOncePerBurst)
     ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; })) << "no paint of the last text";
     EXPECT_EQ(counter.paints, 1);
     EXPECT_EQ(requests.count(), 51);
+}
+
+TEST_F(Dispatch, TraceLinesGoToStandardErrorWhileNoSystemLoggerListens)
+{
+    if (traceLog::loggerThere())
+        GTEST_SKIP() << "a system logger listens here";
+    testing::internal::CaptureStderr();
+    receive({"KNOBCLICK 3", "MOUSECLICK 12 34"});
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find(": knobclick 3\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(": mouseclick 12,34\n"), std::string::npos) << out;
+    EXPECT_EQ(knobSteps, std::vector<int>{3});
 }
