@@ -46,11 +46,11 @@ set(rules
     "main-|main|Main screen"
     "screenManager_main|main|Main screen as the panel starts it"
     # Start-up, setup login, LCD test and screen saver.
-    "startup_pleaseWait|login|Please Wait at start-up, over the main screen"
+    "startup_pleaseWait_over_main|login|Please Wait at start-up, over the main screen"
     "screenManager_passwordPrompt|login|Setup password prompt"
     "screenManager_badPassword|login|Refused setup password"
     "screenManager_lcdTest|login|LCD test pattern"
-    "saver_wakeup|login|Screen saver: the first touch wakes the screen"
+    "saver_wakeup_over_screen|login|Screen saver: the first touch wakes the screen"
     "saver_picture|login|Screen saver picture"
     # Info pages.
     "info|info|Info page"
@@ -142,6 +142,37 @@ set(rules
     "overlay_error|widgets|Error overlay"
     "overlay_warning|widgets|Warning overlay")
 
+# Words of file names spelled out in captions: pattern > replacement, on the
+# words of the name between blanks.
+set(spelled
+    " ([0-9]+)out > \\1 outputs "
+    " rev([0-9]+) > board revision \\1 "
+    " src([0-9]+) > source \\1 "
+    " (route|range|xcurve|bar)([0-9]+) > \\1 \\2 "
+    " ([0-9]+)ch > \\1 channels "
+    " ([0-9]+)x([0-9]+) > \\1 outputs, \\2 channels "
+    " sync([0-9]+) > sync code \\1 "
+    " type([0-9]+) > board type \\1 "
+    " (op|state)[0-9]+ > "
+    " ([0-9]+)buttons > \\1 buttons "
+    " xcurve > X-curve "
+    " eq > EQ "
+    " dhcp > DHCP "
+    " hdmi > HDMI "
+    " dts > DTS "
+    " nodts > without DTS "
+    " phy > PHY "
+    " sdp > SDP "
+    " edid > EDID "
+    " dcp > DCP "
+    " hi > HI "
+    " vi > VI "
+    " obe > bass extension "
+    " be > bass extension "
+    " k719 > K719 board "
+    " dirac > Dirac "
+    " usb > USB ")
+
 # Text for the page: the five HTML specials, and ";" as a character
 # reference so that the page's only bare ";" are those of its style rules.
 string(ASCII 1 semicolon)
@@ -160,6 +191,16 @@ function(name_words out text)
     string(REGEX REPLACE "([a-z])([A-Z])" "\\1 \\2" text "${text}")
     string(TOLOWER "${text}" text)
     string(REGEX REPLACE "[_ -]+" " " text "${text}")
+    set(text " ${text} ")
+    foreach(pair IN LISTS spelled)
+        string(REPLACE ">" ";" pair "${pair}")
+        list(GET pair 0 pattern)
+        list(GET pair 1 replacement)
+        # Twice: neighbouring words share the blank between them.
+        string(REGEX REPLACE "${pattern}" "${replacement}" text "${text}")
+        string(REGEX REPLACE "${pattern}" "${replacement}" text "${text}")
+    endforeach()
+    string(REGEX REPLACE "  +" " " text "${text}")
     string(STRIP "${text}" text)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
