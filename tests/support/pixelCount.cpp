@@ -30,6 +30,11 @@ int pixelCount::count(const QImage& img, QRect area, QColor want)
     return n;
 }
 
+bool pixelCount::mostly(const QImage& img, QRect area, QColor want)
+{
+    return count(img, area, want) * 2 > area.width() * area.height();
+}
+
 int pixelCount::pixelsOf(const QImage& img, const QRect& area, QColor c, int tolerance)
 {
     int n = 0;

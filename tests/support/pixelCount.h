@@ -19,6 +19,10 @@ int count(const QImage& img, QRect area, QColor want);
 // tolerance in sum (glyph cores are pure).
 int pixelsOf(const QImage& img, const QRect& area, QColor c, int tolerance = 40);
 
+// Whether more than half of the pixels of an area are near a colour (a
+// panel, an open list or a field filled with it).
+bool mostly(const QImage& img, QRect area, QColor want);
+
 // Width of the ink of one colour inside an area: leftmost to rightmost.
 int inkWidth(const QImage& img, const QRect& area, QColor c, int tolerance = 40);
 
