@@ -266,7 +266,7 @@ TEST_F(Levels, Pictures)
         SCOPED_TRACE(c.name);
         const auto topOf = [&](int id) {
             const QRect r = s.controls.rect(id);
-            return img.pixelColor(r.center().x(), r.top() + 6);
+            return img.pixelColor(r.left() + 5, r.top() + 6);   // clear of the text
         };
         // Pink noise and mute buttons in their lit looks by the masks, the
         // inverted channels' squares blue, the knob's value grey.
@@ -277,8 +277,9 @@ TEST_F(Levels, Pictures)
                       bool(c.mute >> ch & 1)) << "mute " << ch;
             EXPECT_EQ(img.pixelColor(s.controls.rect(setupLv::idInv + ch).center()) == QColor(0, 0, 255),
                       ch == 1 || ch == 5) << "invert " << ch;
-            if (setupLv::idLevel + ch != c.select)
+            if (setupLv::idLevel + ch != c.select) {
                 EXPECT_EQ(topOf(setupLv::idLevel + ch), QColor(Qt::white)) << "level " << ch;
+            }
         }
         EXPECT_NE(topOf(c.select), QColor(Qt::white)) << "the knob's value";
     }
