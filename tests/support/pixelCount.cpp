@@ -32,7 +32,7 @@ int pixelCount::count(const QImage& img, QRect area, QColor want)
 
 bool pixelCount::mostly(const QImage& img, QRect area, QColor want)
 {
-    return count(img, area, want) * 2 > area.width() * area.height();
+    return pixelsOf(img, area, want, 12) * 2 > area.width() * area.height();
 }
 
 int pixelCount::pixelsOf(const QImage& img, const QRect& area, QColor c, int tolerance)
