@@ -5,6 +5,7 @@
 #include "screenFixture.h"
 
 #include "gallery.h"
+#include "pixelCount.h"
 #include "setup/setupLog.h"
 
 #include <climits>
@@ -219,7 +220,14 @@ TEST_F(LogViewer, PictureWithRows)
     turn(s, 5);
     turn(s, 5);
     turn(s, 3);
-    gallery::grab(&s, "setup_log");
+    const QImage img = gallery::grab(&s, "setup_log");
+    EXPECT_EQ(s.statusText(), QStringLiteral("/var/log/messages:   Line 19 of 31"));
+    // Thirteen rows down to the last line, which runs off the right edge
+    // uncut; nothing below it.
+    for (int row = 0; row < 13; ++row)
+        EXPECT_GT(pixelCount::pixelsOf(img, QRect(20, 105 + 20 * row, 280, 18), Qt::black), 100) << row;
+    EXPECT_GT(pixelCount::pixelsOf(img, QRect(780, 343, 20, 20), Qt::black), 10);
+    EXPECT_EQ(pixelCount::pixelsOf(img, QRect(0, 366, 800, 54), Qt::black), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "gallery.h"
 #include "pixelCount.h"
 #include "setup/setupLv.h"
+#include "widgets/paintKit.h"
 #include "widgets/textFit.h"
 
 #include <QApplication>
@@ -300,7 +301,26 @@ TEST_F(Levels, Pictures)
         tap(s, at(s, c.select));
         cf->pinkNoise = c.pink;
         s.repaint();
-        gallery::grab(&s, c.name);
+        const QImage img = gallery::grab(&s, c.name);
+        SCOPED_TRACE(c.name);
+        const auto topOf = [&](int id) {
+            const QRect r = s.controls.rect(id);
+            return img.pixelColor(r.left() + 5, r.top() + 6);   // clear of the text
+        };
+        // Pink noise and mute buttons in their lit looks by the masks, the
+        // inverted channels' squares blue, the knob's value grey.
+        for (int ch = 0; ch < c.chans; ++ch) {
+            EXPECT_EQ(pixelCount::near(topOf(setupLv::idPink + ch), paintKit::top(paintKit::look::pink)),
+                      bool(c.pink >> ch & 1)) << "pink " << ch;
+            EXPECT_EQ(pixelCount::near(topOf(setupLv::idMute + ch), paintKit::top(paintKit::look::muted)),
+                      bool(c.mute >> ch & 1)) << "mute " << ch;
+            EXPECT_EQ(img.pixelColor(s.controls.rect(setupLv::idInv + ch).center()) == QColor(0, 0, 255),
+                      ch == 1 || ch == 5) << "invert " << ch;
+            if (setupLv::idLevel + ch != c.select) {
+                EXPECT_EQ(topOf(setupLv::idLevel + ch), QColor(Qt::white)) << "level " << ch;
+            }
+        }
+        EXPECT_NE(topOf(c.select), QColor(Qt::white)) << "the knob's value";
     }
 }
 
