@@ -29,6 +29,9 @@ const netsetup::configBox netsetup::configBoxes[6] = {
 
 namespace {
 
+// The heading: title at (20, 37), rule at y 48.
+constexpr setupScreen::headingPlace headingAt{20, 37, 48};
+
 using netPage = netsetup;
 
 const controlDef netControlTable[] = {
@@ -87,6 +90,7 @@ void drawBox(QPainter& p, QPoint c, QColor fill, QColor text, const QString& val
 
 netsetup::netsetup() : setupScreen("netsetup", "Network Configuration", background::system)
 {
+    heading = headingAt;
     notices::send(notices::netStats);
     controls.add(netControlTable);
     for (int id : {idApply, idContinue, idCancel})

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The heading: title at (20, 37), rule at y 48.
+constexpr setupScreen::headingPlace pwHeadingAt{20, 37, 48};
+
 const controlDef pwControlTable[] = {
     {setupPw::idNetCmd, ctl::valueButton, centred(300, 80, 200, 40), nullptr, 18, 6},
     {setupPw::idSetup, ctl::valueButton, centred(300, 130, 200, 40), nullptr, 18, 6},
@@ -32,6 +35,7 @@ const labelDef pwLabels[] = {
 
 setupPw::setupPw() : setupScreen("setupPw", "Access Control", background::system)
 {
+    heading = pwHeadingAt;
     controls.add(pwControlTable);
     pwLink::request();
 }

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The heading: title at (20, 37), rule at y 48.
+constexpr setupScreen::headingPlace snmpHeadingAt{20, 37, 48};
+
 using snmpPage = setupSnmp;
 
 const controlDef snmpControlTable[] = {
@@ -57,6 +60,7 @@ const int modeIds[] = {snmpPage::idDisabled, snmpPage::idV1, snmpPage::idV2};
 
 setupSnmp::setupSnmp() : setupScreen("setupSnmp", "SNMP Agent", background::system)
 {
+    heading = snmpHeadingAt;
     cycle.takeKnob = false;
     controls.add(snmpControlTable);
     for (const snmpEntry& e : snmpEntries)

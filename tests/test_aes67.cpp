@@ -155,13 +155,25 @@ TEST_F(Aes67, StatusPictures)
     engine("set aes67Stream 2 state 99");
     setupAes67 s;
     show(s);
-    gallery::grab(&s, "aes67_status_48000");
+    using pixelCount::pixelsOf;
+    const QRect linkBox(71, 113, 59, 26), fourthRow(25, 270, 120, 20);
+    const QImage at48 = gallery::grab(&s, "aes67_status_48000");
+    EXPECT_GT(pixelCount::count(at48, linkBox, QColor(0, 255, 0)), 1000) << "link up: green";
+    EXPECT_EQ(pixelsOf(at48, fourthRow, Qt::black), 0) << "three streams at 48 kHz";
+    // The 39-character name is drawn whole in a smaller font, clear of the
+    // channel column at x 440.
+    const int nameInk = pixelCount::inkWidth(at48, QRect(150, 232, 290, 18), Qt::black);
+    EXPECT_GT(nameInk, 200);
+    EXPECT_LE(150 + nameInk, 430);
     engine("set aes67SampleRate 96000");
     engine("set aes67PtpOffset -98765");
-    gallery::grab(&s, "aes67_status_96000");
+    const QImage at96 = gallery::grab(&s, "aes67_status_96000");
+    EXPECT_GT(pixelsOf(at96, fourthRow, Qt::black), 10) << "four streams at 96 kHz";
     engine("set aes67Link 0");
     engine("set aes67FwRev 4294967295");
-    gallery::grab(&s, "aes67_status_link_down");
+    const QImage down = gallery::grab(&s, "aes67_status_link_down");
+    EXPECT_GT(pixelCount::count(down, linkBox, QColor(255, 0, 0)), 1000) << "link down: red";
+    EXPECT_EQ(pixelCount::count(down, linkBox, QColor(0, 255, 0)), 0);
 }
 
 // ---- PTP ------------------------------------------------------------------
@@ -304,7 +316,16 @@ TEST_F(Aes67, UpdatePictures)
     engine("set aes67FwRevAvail 4294967295");
     setupAes67Upd s;
     show(s);
-    gallery::grab(&s, "aes67_update");
+    const QImage img = gallery::grab(&s, "aes67_update");
+    // The widest revisions stay inside their box (x 200 to 599), the warning
+    // inside its frame (x 40 to 759).
+    const int revisions = pixelCount::inkWidth(img, QRect(202, 85, 396, 50), Qt::black);
+    EXPECT_GE(revisions, pixelCount::textWidth(QStringLiteral("Current Firmware Revision 4294967295"), 16) - 8)
+        << "a cut text would miss a digit or more";
+    EXPECT_LE(270 + revisions, 598);
+    const int warning = pixelCount::inkWidth(img, QRect(0, 175, 800, 35), QColor(255, 0, 0));
+    EXPECT_GT(warning, 600);
+    EXPECT_LT(warning, 718);
 }
 
 } // namespace

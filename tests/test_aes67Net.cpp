@@ -170,9 +170,14 @@ TEST_F(Aes67Net, Pictures)
 {
     setupAes67Net s;
     show(s);
-    gallery::grab(&s, "aes67_net_dhcp");
+    const QRect current(95, 288, 300, 75);   // the address, mask and gateway rows
+    const QImage up = gallery::grab(&s, "aes67_net_dhcp");
+    EXPECT_EQ(up.pixelColor(100, 110), QColor(0, 0, 255)) << "DHCP on";
+    EXPECT_EQ(up.pixelColor(200, 110), QColor(Qt::white)) << "static off";
+    EXPECT_GT(pixelCount::pixelsOf(up, current, Qt::black), 400);
     engine("set aes67Link 0");
-    gallery::grab(&s, "aes67_net_dhcp_link_down");
+    const QImage down = gallery::grab(&s, "aes67_net_dhcp_link_down");
+    EXPECT_EQ(pixelCount::pixelsOf(down, current, Qt::black), 0) << "no addresses while the link is down";
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "aes67/setupAes67Streams.h"
 #include "fieldScript.h"
 #include "gallery.h"
+#include "pixelCount.h"
+#include "widgets/paintKit.h"
 #include "widgets/zkCombo.h"
 
 #include <algorithm>
@@ -336,20 +338,41 @@ TEST_F(Aes67Streams, Pictures)
     engine("set aes67Stream 1 autoConf 0");
     st24 s;
     show(s);
-    gallery::grab(&s, "aes67_streams_48000");
+    const QColor white(Qt::white), background(96, 176, 176);
+    const QColor dim = paintKit::colour(paintKit::role::dim);
+    // A point of a route box clear of its digit.
+    const auto inside = [](int c) { return st24::routeRect(c).topLeft() + QPoint(5, 5); };
+    const QPoint fifth = inside(4);
+    const QImage at48 = gallery::grab(&s, "aes67_streams_48000");
+    EXPECT_NE(at48.pixelColor(fifth), white) << "no route chosen yet";
+    EXPECT_NE(at48.pixelColor(inside(7)), background) << "eight routes at 48 kHz";
     tap(s, st24::routeRect(4).center());
-    gallery::grab(&s, "aes67_streams_channel_selected");
+    const QImage chosen = gallery::grab(&s, "aes67_streams_channel_selected");
+    EXPECT_EQ(chosen.pixelColor(fifth), white) << "the chosen route is white";
+    EXPECT_NE(chosen.pixelColor(inside(3)), white);
     tap(s, QPoint(700, 80));
-    gallery::grab(&s, "aes67_streams_sdp");
+    const QImage sdp = gallery::grab(&s, "aes67_streams_sdp");
+    const QRect panel = st24::sdpPanel();
+    EXPECT_TRUE(pixelCount::mostly(sdp, panel, dim)) << "the SDP panel";
     tap(s, QPoint(500, 300));
     engine("set aes67SampleRate 96000");
     s.changed();
     choose(s, st24::idSelector, 1);
-    gallery::grab(&s, "aes67_streams_96000");
+    const QImage at96 = gallery::grab(&s, "aes67_streams_96000");
+    EXPECT_FALSE(pixelCount::mostly(at96, panel, dim)) << "the SDP panel closed";
+    EXPECT_EQ(at96.pixelColor(fifth), background) << "four routes at 96 kHz";
+    EXPECT_NE(at96.pixelColor(inside(3)), background);
     engine("set aes67SrcChans 0");
-    gallery::grab(&s, "aes67_streams_no_sources");
-    tap(s, s.controls.combo(st24::idSelector).box.center());
-    gallery::grab(&s, "aes67_streams_selector_open");
+    const QImage none = gallery::grab(&s, "aes67_streams_no_sources");
+    // A route without sources reads "-": one short stroke, no digit.
+    const QRect firstRoute = st24::routeRect(0).adjusted(2, 2, -2, -2);
+    EXPECT_GT(pixelCount::pixelsOf(at96, firstRoute, Qt::black), 15) << "a digit";
+    EXPECT_LT(pixelCount::pixelsOf(none, firstRoute, Qt::black), 10) << "a dash";
+    const zkCombo& selector = s.controls.combo(st24::idSelector);
+    tap(s, selector.box.center());
+    const QImage open = gallery::grab(&s, "aes67_streams_selector_open");
+    const QRect list = selector.dropRect.adjusted(10, selector.box.height() + 5, -10, -5);
+    EXPECT_TRUE(pixelCount::mostly(open, list, dim)) << "the open list";
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "core/zk.h"
 #include "gallery.h"
 #include "nameTableFill.h"
+#include "pixelCount.h"
 #include "screenFixture.h"
 #include "setup/setupAssign.h"
+#include "widgets/paintKit.h"
 #include "widgets/zkCombo.h"
 
 #include <memory>
@@ -231,10 +233,29 @@ TEST_F(Assign, Pictures)
     cf->enableFmtPopup = 1;
     setupAssign s;
     show(s);
-    gallery::save(picture(s), "setupAssign_filled");
+    const QImage filled = picture(s);
+    gallery::save(filled, "setupAssign_filled");
+    // The 19-character name of button 8 whole, button 6 blank, More on.
+    const int longest = pixelCount::inkWidth(filled, QRect(510, 300, 290, 25), Qt::black);
+    EXPECT_GE(longest, pixelCount::textWidth(QStringLiteral("ABCDEFGHIJKLMNOPQRS"), 18) - 8);
+    EXPECT_LT(520 + longest, 800);
+    EXPECT_EQ(pixelCount::pixelsOf(filled, QRect(510, 222, 290, 25), Qt::black), 0);
+    EXPECT_EQ(filled.pixelColor(200, 379), QColor(0, 0, 255));
+
+    const QColor dim = paintKit::colour(paintKit::role::dim);
+    const auto rows = [&s](int id) {
+        const zkCombo& c = s.controls.combo(id);
+        return c.dropRect.adjusted(10, c.box.height() + 5, -12, -5);
+    };
     pressControl(s, s.controls, setupAssign::idFormat);
-    gallery::save(picture(s), "setupAssign_formatOpen");
+    const QImage formats = picture(s);
+    gallery::save(formats, "setupAssign_formatOpen");
+    EXPECT_TRUE(pixelCount::mostly(formats, rows(setupAssign::idFormat), dim));
+    EXPECT_FALSE(pixelCount::mostly(filled, rows(setupAssign::idFormat), dim));
     tap(s, QPoint(780, 20));
     pressControl(s, s.controls, setupAssign::idButton);
-    gallery::save(picture(s), "setupAssign_buttonOpen");
+    const QImage buttons = picture(s);
+    gallery::save(buttons, "setupAssign_buttonOpen");
+    EXPECT_TRUE(pixelCount::mostly(buttons, rows(setupAssign::idButton), dim));
+    EXPECT_FALSE(pixelCount::mostly(buttons, rows(setupAssign::idFormat), dim)) << "the first list closed";
 }

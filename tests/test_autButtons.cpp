@@ -6,9 +6,11 @@
 #include "core/screenIds.h"
 #include "core/zkNet.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "automationFixture.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -170,5 +172,15 @@ TEST_F(Buttons, Pictures)
     screen->hide();
     show(*screen);
     const QImage img = gallery::grab(screen.get(), "autButtons_bound");
-    EXPECT_EQ(img.size(), QSize(800, 420));
+    // Twenty buttons, five to a row: a bound one shows its name and, below
+    // it, its summary cut to the column; an unbound one neither.
+    for (int slot = 0; slot < 20; ++slot) {
+        const bool isBound = std::any_of(std::begin(bound), std::end(bound), [slot](const auto& b) { return b.slot == slot; });
+        const QRect button(10 + 160 * (slot % 5), 67 + 86 * (slot / 5), 140, 70);
+        const QRect summary(button.left(), button.bottom() + 2, 150, 14);
+        EXPECT_EQ(pixelCount::pixelsOf(img, button.adjusted(8, 8, -8, -8), Qt::black) > 30, isBound) << slot;
+        const int line = pixelCount::inkWidth(img, summary, Qt::black);
+        EXPECT_EQ(line > 20, isBound) << slot;
+        EXPECT_LE(line, 150) << slot;
+    }
 }

@@ -217,7 +217,16 @@ TEST_F(IoTest, UnchangedInputWordRepaintsNothing)
 TEST_F(IoTest, Pictures)
 {
     build();
-    gallery::grab(screen.get(), "autTest_idle");
+    // Line i: its lamp (lit green by the input word) above its button
+    // (green while the line is driven), eight lines to a row.
+    const QColor green(0, 255, 0);
+    const auto lamp = [](int i) { return QPoint(52 + 95 * (i % 8), 33 + 100 * (i / 8)); };
+    const auto button = [](int i) { return QPoint(28 + 95 * (i % 8), 62 + 100 * (i / 8)); };
+    const QImage idle = gallery::grab(screen.get(), "autTest_idle");
+    for (int i = 0; i < 21; ++i) {
+        EXPECT_NE(idle.pixelColor(lamp(i)), green) << i;
+        EXPECT_NE(idle.pixelColor(button(i)), green) << i;
+    }
     touchLine(2);
     touchLine(19);
     touchLine(20);
@@ -225,5 +234,8 @@ TEST_F(IoTest, Pictures)
     screen->tick();
     ASSERT_TRUE(waitFor([&] { return screen->shownInputs() == 0x100005; }));
     const QImage img = gallery::grab(screen.get(), "autTest_drivenAndLit");
-    EXPECT_EQ(img.size(), QSize(800, 420));
+    for (int i = 0; i < 21; ++i) {
+        EXPECT_EQ(img.pixelColor(lamp(i)) == green, bool(0x100005 >> i & 1)) << "lamp " << i;
+        EXPECT_EQ(img.pixelColor(button(i)) == green, i == 2 || i == 19 || i == 20) << "line " << i;
+    }
 }

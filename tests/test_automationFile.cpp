@@ -139,6 +139,11 @@ struct textCase {
     std::string text;
 };
 
+void PrintTo(const textCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const textCase awkwardTexts[] = {
     {"markup", "a&b<c>d\"e'f"},
     {"entityLookalike", "&amp; &#10; &lt;"},
@@ -315,6 +320,11 @@ struct inputCase {
     std::string firstText;  // arg3 of the first macro's first action, if any
 };
 
+void PrintTo(const inputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const std::string laughs =
     "<?xml version=\"1.0\"?><!DOCTYPE z [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
     "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
@@ -416,6 +426,11 @@ struct numberCase {
     std::string text;
     int32_t value;
 };
+
+void PrintTo(const numberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const numberCase numberCases[] = {
     {"plain", "42", 42},

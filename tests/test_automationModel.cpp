@@ -223,6 +223,11 @@ struct renameCase {
     bool renamed;
 };
 
+void PrintTo(const renameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const renameCase renameCases[] = {
     {"exact", "Scope", true},
     {"longer", "Scope2", false},

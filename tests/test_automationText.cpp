@@ -18,6 +18,11 @@ struct actionCase {
     int32_t arg1After, arg2After;   // stored fields after the summary
 };
 
+void PrintTo(const actionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 int32_t address(const char* dotted)
 {
     in_addr a;
@@ -89,6 +94,11 @@ struct eventCase {
     std::string arg3, match;
     QString evText;
 };
+
+void PrintTo(const eventCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const eventCase eventCases[] = {
     {"none", 0, 0, 0, "", "", "NoEv"},

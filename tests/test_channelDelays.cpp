@@ -6,6 +6,7 @@
 
 #include "core/zk.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "setup/setupDl.h"
 
 #include <QPaintEvent>
@@ -252,7 +253,24 @@ TEST_F(ChannelDelays, Pictures)
             // One selection at a time: an input on revision 5, an output on 6.
             if (rev > 5)
                 pressControl(s, s.controls, setupDl::idOutDelay + 2);
-            gallery::grab(&s, QStringLiteral("setup_dl_%1out_rev%2").arg(outputs).arg(rev));
+            const QImage img = gallery::grab(&s, QStringLiteral("setup_dl_%1out_rev%2").arg(outputs).arg(rev));
+            SCOPED_TRACE(testing::Message() << outputs << " outputs, revision " << rev);
+            // A selected value box shows the grey gradient, the others are white.
+            const auto white = [&](int id) {
+                const QRect r = s.controls.rect(id);
+                return img.pixelColor(r.center().x(), r.top() + 6) == QColor(Qt::white);
+            };
+            const int chosenInput = outputs == 24 || rev > 5 ? -1 : 1;
+            const int chosenOutput = rev > 5 ? 2 : -1;
+            for (int k = 0; k < 8; ++k) {
+                EXPECT_EQ(white(setupDl::idInDelay + k), k != chosenInput) << "input box " << k;
+                EXPECT_EQ(white(setupDl::idOutDelay + k), k != chosenOutput) << "output box " << k;
+            }
+            // The totals line stays on the screen: one total for 8 outputs,
+            // two group totals (a longer line) otherwise.
+            const int line = pixelCount::inkWidth(img, QRect(0, 398, 800, 22), Qt::black);
+            EXPECT_LT(20 + line, 790);
+            EXPECT_GT(line, outputs == 8 ? 400 : 600);
         }
 }
 

@@ -160,7 +160,16 @@ TEST_F(ChannelNames, Pictures)
         engine("set numChans " + std::to_string(n));
         setupCh s;
         show(s);
-        gallery::grab(&s, QStringLiteral("setup_ch_%1").arg(n));
+        const QImage img = gallery::grab(&s, QStringLiteral("setup_ch_%1").arg(n));
+        // The meter buttons follow cf.vuChans (175: all but channels 5 and
+        // 7 of the first eight): green when on; the names sit in white boxes.
+        for (int c = 0; c < n; ++c) {
+            const QRect vu = s.controls.rect(setupCh::idVu + c);
+            const bool green = img.pixelColor(vu.topLeft() + QPoint(5, 5)) == QColor(0, 255, 0);
+            EXPECT_EQ(green, c < 8 && (175 >> c & 1)) << "channel " << c + 1;
+            const QRect name = s.controls.rect(setupCh::idName + c);
+            EXPECT_EQ(img.pixelColor(name.topLeft() + QPoint(5, 5)), QColor(Qt::white)) << c + 1;
+        }
     }
 }
 

@@ -7,10 +7,12 @@
 #include "core/zk.h"
 #include "gallery.h"
 #include "nameTableFill.h"
+#include "pixelCount.h"
 #include "screenFixture.h"
 #include "setup/setupAudio.h"
 #include "setup/setupEqSet.h"
 #include "setup/setupProfile.h"
+#include "widgets/paintKit.h"
 #include "widgets/zkCombo.h"
 
 #include <QSignalSpy>
@@ -456,18 +458,38 @@ TEST_F(Hubs, Pictures)
     setupProfile p;
     setupEqSet e;
     showAll({&a, &p, &e});
-    gallery::save(picture(a), "setupAudio_closed");
-    gallery::save(picture(p), "setupProfile_closed");
-    gallery::save(picture(e), "setupEqSet_closed");
+    // What a picture shows: a list open below its combo, a button green
+    // (the active look) or grey (the standard look).
+    const QColor dim = paintKit::colour(paintKit::role::dim);
+    const auto listOpen = [&dim](const QImage& img, controlSet& c, int id) {
+        const zkCombo& combo = c.combo(id);
+        return pixelCount::mostly(img, combo.dropRect.adjusted(10, combo.box.height() + 5, -12, -5), dim);
+    };
+    const auto green = [](const QImage& img, controlSet& c, int id) {
+        const QRect r = c.rect(id);
+        const QColor p = img.pixelColor(r.center().x(), r.top() + 4);
+        return p.green() - p.red() > 30;
+    };
+    const auto snap = [](QWidget& w, const char* name) {
+        const QImage img = picture(w);
+        gallery::save(img, QString::fromLatin1(name));
+        return img;
+    };
+    const QImage closed = snap(a, "setupAudio_closed");
+    EXPECT_FALSE(listOpen(closed, a.controls, setupAudio::idFormat));
+    EXPECT_FALSE(green(closed, a.controls, setupAudio::idEq));
+    EXPECT_FALSE(green(snap(p, "setupProfile_closed"), p.controls, setupProfile::idRouting));
+    EXPECT_FALSE(green(snap(e, "setupEqSet_closed"), e.controls, setupEqSet::idThirdOctave));
     pressControl(a, a.controls, setupAudio::idFormat);
-    gallery::save(picture(a), "setupAudio_formatOpen");
+    EXPECT_TRUE(listOpen(snap(a, "setupAudio_formatOpen"), a.controls, setupAudio::idFormat));
     tap(a, QPoint(780, 20));
     pressControl(a, a.controls, setupAudio::idStartup);
-    gallery::save(picture(a), "setupAudio_startupOpen");
+    const QImage startup = snap(a, "setupAudio_startupOpen");
+    EXPECT_TRUE(listOpen(startup, a.controls, setupAudio::idStartup));
     pressControl(p, p.controls, setupProfile::idProfile);
-    gallery::save(picture(p), "setupProfile_open");
+    EXPECT_TRUE(listOpen(snap(p, "setupProfile_open"), p.controls, setupProfile::idProfile));
     pressControl(e, e.controls, setupEqSet::idEqSet);
-    gallery::save(picture(e), "setupEqSet_open");
+    EXPECT_TRUE(listOpen(snap(e, "setupEqSet_open"), e.controls, setupEqSet::idEqSet));
 
     cf->eqEnable = 1;
     cf->eqBands[0][3] = 4;
@@ -477,11 +499,17 @@ TEST_F(Hubs, Pictures)
     tap(a, QPoint(780, 20));
     tap(p, QPoint(780, 20));
     tap(e, QPoint(780, 20));
-    gallery::save(picture(a), "setupAudio_eqGreen");
-    gallery::save(picture(p), "setupProfile_routingGreen");
-    gallery::save(picture(e), "setupEqSet_green");
+    EXPECT_TRUE(green(snap(a, "setupAudio_eqGreen"), a.controls, setupAudio::idEq));
+    EXPECT_TRUE(green(snap(p, "setupProfile_routingGreen"), p.controls, setupProfile::idRouting));
+    const QImage eqGreen = snap(e, "setupEqSet_green");
+    for (int id : {setupEqSet::idDirac, setupEqSet::idThirdOctave, setupEqSet::idParametric})
+        EXPECT_TRUE(green(eqGreen, e.controls, id)) << id;
+    EXPECT_FALSE(green(eqGreen, e.controls, setupEqSet::idLevels));
     cf->modelCode = 22;
     setupEqSet noDirac;
     show(noDirac);
-    gallery::save(picture(noDirac), "setupEqSet_noDirac");
+    const QImage without = snap(noDirac, "setupEqSet_noDirac");
+    // Four buttons centred: the Dirac button's place at the left is empty.
+    EXPECT_EQ(without.pixelColor(60, 330), without.pixelColor(60, 300));
+    EXPECT_TRUE(green(without, noDirac.controls, setupEqSet::idThirdOctave));
 }

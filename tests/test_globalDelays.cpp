@@ -302,7 +302,17 @@ TEST_F(BassExtension, Picture)
     tap(s, {125, 170});
     tap(s, {125, 220});
     pressControl(s, s.controls, setupBe::idGain);
-    gallery::grab(&s, QStringLiteral("setup_be_pink_gain"));
+    const QImage img = gallery::grab(&s, QStringLiteral("setup_be_pink_gain"));
+    // Pink noise on both channels (blue squares), the gain selected (grey
+    // gradient), the frequency idle (white).
+    for (int id : {setupBe::idCenter, setupBe::idLfe})
+        EXPECT_EQ(img.pixelColor(s.controls.rect(id).center()), QColor(0, 0, 255)) << id;
+    const auto top = [&](int id) {
+        const QRect r = s.controls.rect(id);
+        return img.pixelColor(r.center().x(), r.top() + 4);
+    };
+    EXPECT_NE(top(setupBe::idGain), QColor(Qt::white));
+    EXPECT_EQ(top(setupBe::idFreq), QColor(Qt::white));
 }
 
 } // namespace

@@ -228,6 +228,12 @@ TEST_F(Routing, NonSyncZones)
     EXPECT_EQ(s.selected, 1) << "the gain buttons take their own rectangle only";
 }
 
+// A square indicator is blue when on, white when off.
+bool squareOn(const QImage& img, const controlSet& c, int id)
+{
+    return img.pixelColor(c.rect(id).center()) == QColor(0, 0, 255);
+}
+
 TEST_F(Routing, Gallery)
 {
     engine("set source 4");
@@ -236,21 +242,34 @@ TEST_F(Routing, Gallery)
         engine("set micLevel " + std::to_string(route * 25));
         setupMicLevel s;
         show(s);
-        gallery::grab(&s, QStringLiteral("setup_miclevel_mic_route%1").arg(route));
+        const QImage img = gallery::grab(&s, QStringLiteral("setup_miclevel_mic_route%1").arg(route));
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(squareOn(img, s.controls, setupMicLevel::idRoute0 + r), r == route) << route << " " << r;
     }
+    // Over a non-sync source the microphone offers only the routes that the
+    // non-sync route leaves: two rows beside route 1, one beside route 2 (a
+    // white square per row offered, the background where a row is not).
+    const auto rowsShown = [](const QImage& img) {
+        std::vector<bool> shown;
+        for (int y : {120, 170, 220, 270})
+            shown.push_back(img.pixelColor(82, y) == QColor(Qt::white));
+        return shown;
+    };
     engine("set source 2");
     engine("set nsRoute 1");
     engine("set micRoute 0");
     {
         setupMicLevel s;
         show(s);
-        gallery::grab(&s, QStringLiteral("setup_miclevel_nonsync_route1"));
+        const QImage img = gallery::grab(&s, QStringLiteral("setup_miclevel_nonsync_route1"));
+        EXPECT_EQ(rowsShown(img), (std::vector<bool>{true, false, true, false}));
     }
     engine("set nsRoute 2");
     {
         setupMicLevel s;
         show(s);
-        gallery::grab(&s, QStringLiteral("setup_miclevel_nonsync_route2"));
+        const QImage img = gallery::grab(&s, QStringLiteral("setup_miclevel_nonsync_route2"));
+        EXPECT_EQ(rowsShown(img), (std::vector<bool>{true, false, false, false}));
     }
     for (int route : {0, 1, 2, 3, 4}) {
         engine("set nsRoute " + std::to_string(route));
@@ -261,7 +280,20 @@ TEST_F(Routing, Gallery)
         s.selected = route % 3;
         cf->nsLevels[0][0] = -60 + route * 25;
         cf->nsLevels[1][0] = 60 - route * 5;
-        gallery::grab(&s, QStringLiteral("setup_nslevel_route%1").arg(route));
+        const QImage img = gallery::grab(&s, QStringLiteral("setup_nslevel_route%1").arg(route));
+        SCOPED_TRACE(route);
+        for (int r = 1; r <= 4; ++r)
+            EXPECT_EQ(squareOn(img, s.controls, setupNSLevel::idRoute1 + r - 1), r == route) << r;
+        EXPECT_EQ(squareOn(img, s.controls, setupNSLevel::idObe), route % 2 == 1);
+        EXPECT_EQ(squareOn(img, s.controls, setupNSLevel::idMicEn), route == 3);
+        // The selected gain shows the grey gradient, the other one white.
+        for (int side : {1, 2}) {
+            const QRect r = s.controls.rect(side == 1 ? setupNSLevel::idGainL : setupNSLevel::idGainR);
+            if (!s.controls.isVisible(side == 1 ? setupNSLevel::idGainL : setupNSLevel::idGainR))
+                continue;
+            EXPECT_EQ(img.pixelColor(r.center().x(), r.top() + 4) == QColor(Qt::white), side != route % 3)
+                << "gain " << side;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/zk.h"
 #include "gallery.h"
 #include "nameTableFill.h"
+#include "pixelCount.h"
 #include "screenFixture.h"
 #include "setup/setupAudio.h"
 #include "setup/setupEditEq.h"
@@ -18,6 +19,7 @@
 #include "setup/setupProfile.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 #include "widgets/zkCombo.h"
 
 #include <memory>
@@ -371,19 +373,36 @@ TEST_F(Editors, Pictures)
         const char* name;
     } modes[] = {{ed::idCopy, "copy"}, {ed::idCopyPreset, "copyPreset"}, {ed::idRename, "rename"},
                  {ed::idDelete, "delete"}};
+    const auto snap = [](ed& s, const QString& name) {
+        const QImage img = picture(s);
+        gallery::save(img, name);
+        return img;
+    };
+    const QRect confirmPanel(220, 150, 360, 170);
+    const QColor yellow(255, 255, 0), dim = paintKit::colour(paintKit::role::dim);
     for (const shot& sh : shots) {
+        SCOPED_TRACE(sh.name);
         auto s = open(sh.w);
         type(*s, "Main Hall");
         for (const auto& m : modes) {
             mode(*s, m.id);
-            gallery::save(picture(*s), QString("%1_%2").arg(sh.name, m.name));
+            const QImage img = snap(*s, QString("%1_%2").arg(sh.name, m.name));
+            // The mode's square alone is blue.
+            for (const auto& other : modes)
+                EXPECT_EQ(img.pixelColor(s->controls.rect(other.id).center()) == QColor(0, 0, 255),
+                          other.id == m.id) << m.name << " shows " << other.name;
         }
         pressControl(*s, s->controls, ed::idAction);
-        gallery::save(picture(*s), QString("%1_confirm").arg(sh.name));
+        EXPECT_TRUE(pixelCount::mostly(snap(*s, QString("%1_confirm").arg(sh.name)), confirmPanel, yellow))
+            << "the yellow confirmation panel";
         pressControl(*s, s->panelControls(), ed::idConfirmCancel);
         mode(*s, ed::idCopy);
         pressControl(*s, s->controls, ed::idSource);
-        gallery::save(picture(*s), QString("%1_listOpen").arg(sh.name));
+        const QImage open = snap(*s, QString("%1_listOpen").arg(sh.name));
+        EXPECT_EQ(pixelCount::count(open, confirmPanel, yellow), 0) << "the panel gone";
+        const zkCombo& source = s->controls.combo(ed::idSource);
+        EXPECT_TRUE(pixelCount::mostly(open, source.dropRect.adjusted(10, source.box.height() + 3, -12, -3), dim))
+            << "the source list open";
     }
 }
 

@@ -7,9 +7,11 @@
 
 #include "core/zk.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "setup/setupXv.h"
 #include "setup/xvMatrix.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 #include "widgets/themeColors.h"
 
 #include <cstring>
@@ -289,7 +291,17 @@ TEST_F(Routing, Pictures)
         show(s);
         turn(s, 2);   // output 3: low-pass off, its frequency grey
         pressControl(s, s.controls, setupXv::idTrim);
-        gallery::grab(&s, QStringLiteral("setup_xv_%1x%2").arg(c.outputs).arg(c.chans));
+        const QImage img = gallery::grab(&s, QStringLiteral("setup_xv_%1x%2").arg(c.outputs).arg(c.chans));
+        SCOPED_TRACE(testing::Message() << c.outputs << "x" << c.chans);
+        const QRect lowFreq = s.controls.rect(setupXv::idLoFreq).adjusted(3, 3, -3, -3);
+        EXPECT_GT(pixelCount::count(img, lowFreq, paintKit::colour(paintKit::role::dim)), 20);
+        EXPECT_EQ(pixelCount::pixelsOf(img, lowFreq, Qt::black), 0) << "the unused frequency is grey";
+        const QRect trim = s.controls.rect(setupXv::idTrim);
+        EXPECT_NE(img.pixelColor(trim.center().x(), trim.top() + 4), QColor(Qt::white)) << "trim selected";
+        const QRect id = s.controls.rect(setupXv::idId);
+        EXPECT_EQ(img.pixelColor(id.center().x(), id.top() + 4), QColor(Qt::white));
+        // The shown output's mark in the matrix is red.
+        EXPECT_GT(pixelCount::count(img, QRect(17, 40, 415, 370), QColor(255, 0, 0)), 10);
     }
 }
 

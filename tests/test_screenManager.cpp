@@ -149,6 +149,11 @@ struct loginCase {
     bool badPassword;
 };
 
+void PrintTo(const loginCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const loginCase loginCases[] = {
     {"right", "Opera7", false, "Opera7", true, true, false},
     {"wrongCase", "Opera7", false, "opera7", true, false, true},
@@ -232,6 +237,11 @@ struct expiryCase {
     int enterSetup;
     bool asks;
 };
+
+void PrintTo(const expiryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const expiryCase expiryCases[] = {
     {"after59", 0, 59, false},
@@ -349,6 +359,11 @@ struct scrCase {
     const char* onMessage;   // to the engine at SCR OFF, or null
     bool picture;            // the picture window, else the wake-up window
 };
+
+void PrintTo(const scrCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const scrCase scrCases[] = {
     {"dim", 1, "SCREENSAVE ON", false},

@@ -3,6 +3,7 @@
 #include "automation/setupAut.h"
 #include "core/screenIds.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "screenFixture.h"
 #include "setup/setupScreenTable.h"
 
@@ -100,5 +101,13 @@ TEST_F(AutomationMenu, Picture)
 {
     build();
     const QImage img = gallery::grab(menu.get(), "setupAut");
-    EXPECT_EQ(img.size(), QSize(800, 420));
+    // Five labelled buttons in a row, each label inside its button.
+    for (int id : {setupAut::idEvents, setupAut::idMacros, setupAut::idSerial, setupAut::idButtons,
+                   setupAut::idTest}) {
+        const QRect r = menu->controls.rect(id);
+        const int label = pixelCount::inkWidth(img, r.adjusted(4, 20, -4, -20), Qt::black);
+        EXPECT_GT(label, 30) << id;
+        EXPECT_LT(label, r.width() - 8) << id;
+    }
+    EXPECT_EQ(pixelCount::pixelsOf(img, QRect(20, 60, 760, 250), Qt::black), 0) << "nothing above the row";
 }

@@ -7,8 +7,10 @@
 
 #include "core/zk.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "setup/dcDiagram.h"
 #include "setup/setupDCOpt.h"
+#include "widgets/paintKit.h"
 #include "widgets/zkCombo.h"
 
 #include <algorithm>
@@ -579,13 +581,27 @@ TEST_F(DCOpt, Gallery)
             engine(line);
         setupDCOpt s;
         show(s);
-        gallery::grab(&s, QStringLiteral("setup_dcopt_%1").arg(g.name));
+        const QImage img = gallery::grab(&s, QStringLiteral("setup_dcopt_%1").arg(g.name));
+        SCOPED_TRACE(g.name);
+        // The HI and VI squares, where the mode shows them, are blue when on.
+        for (int id : {setupDCOpt::idHi, setupDCOpt::idVi}) {
+            if (!s.controls.isVisible(id))
+                continue;
+            const bool on = std::count(g.extra.begin(), g.extra.end(),
+                                       id == setupDCOpt::idHi ? "set hiMode 1" : "set viMode 1") > 0;
+            EXPECT_EQ(img.pixelColor(s.controls.rect(id).center()) == QColor(0, 0, 255), on) << id;
+        }
+        // Output row 16 of the diagram (its number in the box) on 16 channels only.
+        EXPECT_EQ(pixelCount::pixelsOf(img, QRect(690, 373, 60, 18), Qt::black) > 10, g.numChans == 16);
     }
     unit(8, 7, 0, 0);
     setupDCOpt s;
     show(s);
-    tap(s, s.controls.combo(setupDCOpt::idMapping).box.center());
-    gallery::grab(&s, QStringLiteral("setup_dcopt_list_open"));
+    const zkCombo& mapping = s.controls.combo(setupDCOpt::idMapping);
+    tap(s, mapping.box.center());
+    const QImage open = gallery::grab(&s, QStringLiteral("setup_dcopt_list_open"));
+    EXPECT_TRUE(pixelCount::mostly(open, mapping.dropRect.adjusted(10, mapping.box.height() + 5, -12, -5),
+                                   paintKit::colour(paintKit::role::dim)));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 
 #include "core/zk.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "setup/setupEdid.h"
+#include "widgets/paintKit.h"
 #include "widgets/zkCombo.h"
 
 #include <memory>
@@ -121,9 +123,17 @@ TEST_F(Edid, Pictures)
     cf->hdmi2Support = 0x5;
     setupEdid s;
     show(s);
-    gallery::grab(&s, "setup_edid");
+    const QColor dim = paintKit::colour(paintKit::role::dim);
+    const auto rows = [&s](int id) {
+        const zkCombo& c = s.controls.combo(id);
+        return c.dropRect.adjusted(5, c.box.height() + 3, -5, -3);
+    };
+    const QImage closed = gallery::grab(&s, "setup_edid");
     tap(s, s.controls.combo(e::idInput3).box.center());
-    gallery::grab(&s, "setup_edid_list_open");
+    const QImage open = gallery::grab(&s, "setup_edid_list_open");
+    EXPECT_FALSE(pixelCount::mostly(closed, rows(e::idInput3), dim));
+    EXPECT_TRUE(pixelCount::mostly(open, rows(e::idInput3), dim)) << "input 3's list open";
+    EXPECT_EQ(open.copy(0, 0, 400, 420), closed.copy(0, 0, 400, 420)) << "inputs 1 and 2 unchanged";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/cmd.h"
 #include "core/zk.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "screens/rta.h"
 #include "screens/rtaOptions.h"
 #include "setup/eqChannel.h"
@@ -19,6 +20,7 @@
 #include "setup/setupLv.h"
 #include "setup/setupScreenTable.h"
 #include "widgets/chanSel.h"
+#include "widgets/paintKit.h"
 
 #include <QPaintEvent>
 #include <cstring>
@@ -382,12 +384,22 @@ TEST_F(Eq, PaintingByAreas)
         cf->eqBands[0][b] = 0;
     QImage before = picture(s);
     const int x = s.barX(4) + 60;
-    EXPECT_EQ(before.pixelColor(x, 342), QColor(Qt::green));
-    EXPECT_NE(before.pixelColor(x, 341), QColor(Qt::green));
+    // Each bar: green inside a grey 1-pixel outline on its corner pixels,
+    // (x+55, top) to (x+64, 391).
+    struct pixelCase {
+        int dx, y;
+        Qt::GlobalColor colour;
+    } edges[] = {{60, 342, Qt::gray}, {60, 343, Qt::green}, {60, 391, Qt::gray}, {60, 390, Qt::green},
+                 {55, 360, Qt::gray}, {56, 360, Qt::green}, {64, 360, Qt::gray}, {63, 360, Qt::green}};
+    for (const pixelCase& c : edges)
+        EXPECT_EQ(before.pixelColor(s.barX(4) + c.dx, c.y), QColor(c.colour)) << c.dx << "," << c.y;
+    EXPECT_NE(before.pixelColor(x, 341), QColor(Qt::gray));
+    EXPECT_NE(before.pixelColor(s.barX(4) + 65, 360), QColor(Qt::gray));
     cf->eqBands[0][4] = 60;
     cf->eqBands[0][5] = -60;
     QImage after = picture(s);
-    EXPECT_EQ(after.pixelColor(x, 292), QColor(Qt::green));
+    EXPECT_EQ(after.pixelColor(x, 292), QColor(Qt::gray));
+    EXPECT_EQ(after.pixelColor(x, 293), QColor(Qt::green));
     EXPECT_NE(after.pixelColor(s.barX(5) + 60, 391), QColor(Qt::green)) << "-6 dB: no bar";
     // A knob step on the bass gain asks for the Bass slider alone.
     paintLog log;
@@ -504,20 +516,44 @@ TEST_F(Eq, Pictures)
     setupEq s;
     show(s);
     s.setChannel(5);     // Line Out: output 5 fed by channel 2
+    // The selected band's bar is yellow in the EQ graph; its value stands
+    // beside it in white, on the side with room: right of a band on the
+    // left half, left of one on the right half.
+    const QColor yellow(255, 255, 0), white(Qt::white), red(255, 0, 0);
+    const QRect eqGraph(20, 292, 755, 100);
+    const auto bandShown = [&](const QImage& img, int band, bool textRight) {
+        const int x = bandPoint(s, band).x();
+        EXPECT_GT(pixelCount::count(img, QRect(x - 6, 292, 12, 100), yellow), 40) << band;
+        const QRect right(x + 8, 292, 120, 30), left(x - 128, 292, 120, 30);
+        EXPECT_GT(pixelCount::count(img, textRight ? right : left, white), 50) << band;
+        EXPECT_EQ(pixelCount::count(img, textRight ? left : right, white), 0) << band;
+    };
     tap(s, bandPoint(s, 9));
-    gallery::grab(&s, "setup_eq_band_left");
+    bandShown(gallery::grab(&s, "setup_eq_band_left"), 9, true);
     tap(s, bandPoint(s, 22));
-    gallery::grab(&s, "setup_eq_band_right");
+    const QImage right = gallery::grab(&s, "setup_eq_band_right");
+    bandShown(right, 22, false);
+    EXPECT_EQ(pixelCount::count(right, QRect(bandPoint(s, 9).x() - 6, 292, 12, 100), yellow), 0);
     tap(s, s.controls.center(setupEq::idTrebleCorner));
     pressControl(s, s.controls, setupEq::idPink);
     cf->eqEnable = 1;
     s.repaint();
-    gallery::grab(&s, "setup_eq_corner_pink_eq_on");
+    const QImage pink = gallery::grab(&s, "setup_eq_corner_pink_eq_on");
+    // Pink noise on: the pink look; the chosen treble corner dark yellow.
+    const QRect pinkButton = s.controls.rect(setupEq::idPink);
+    EXPECT_TRUE(pixelCount::near(pink.pixelColor(pinkButton.center().x(), pinkButton.top() + 6),
+                                 paintKit::top(paintKit::look::pink)));
+    const QColor cornerSelected = paintKit::colour(paintKit::role::cornerSelected);
+    EXPECT_GT(pixelCount::count(pink, s.controls.rect(setupEq::idTrebleCorner), cornerSelected), 200);
+    EXPECT_LT(pixelCount::count(right, s.controls.rect(setupEq::idTrebleCorner), cornerSelected), 50);
+    EXPECT_EQ(pixelCount::count(pink, eqGraph, yellow), 0) << "no band selected";
     pressControl(s, s.controls, setupEq::idPink);
     cf->rtaInput = 1;
     s.setChannel(9);
     s.repaint();
-    gallery::grab(&s, "setup_eq_line_in_warning");
+    const QImage warning = gallery::grab(&s, "setup_eq_line_in_warning");
+    EXPECT_GT(pixelCount::count(warning, eqGraph, red), 100) << "the red warning";
+    EXPECT_EQ(pixelCount::count(pink, eqGraph, red), 0);
 }
 
 } // namespace

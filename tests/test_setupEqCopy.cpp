@@ -7,7 +7,9 @@
 
 #include "core/zk.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "setup/setupEqCopy.h"
+#include "widgets/paintKit.h"
 #include "widgets/zkCombo.h"
 
 #include <QSignalSpy>
@@ -280,15 +282,33 @@ TEST_F(EqCopy, Pictures)
     strcpy(cf->eqSet, "House EQ");
     setupEqCopy s;
     show(s);
-    gallery::grab(&s, "setup_eqcopy_copy");
-    tap(s, s.controls.combo(setupEqCopy::idFrom).box.center());
-    gallery::grab(&s, "setup_eqcopy_from_open");
+    using e = setupEqCopy;
+    // A square is blue when on, white when off; a hidden one is not drawn.
+    const auto square = [&s](const QImage& img, int id) {
+        const QColor c = img.pixelColor(s.controls.rect(id).center());
+        return c == QColor(0, 0, 255) ? 'x' : c == QColor(Qt::white) ? 'o' : '-';
+    };
+    const auto squares = [&](const QImage& img) {
+        std::string out;
+        for (int id : {e::idCopy, e::idClearChan, e::idClearAll, e::idInclEq, e::idInclPf})
+            out += square(img, id);
+        return out;
+    };
+    const zkCombo& from = s.controls.combo(e::idFrom);
+    const QRect fromRows = from.dropRect.adjusted(10, from.box.height() + 5, -12, -5);
+    const QColor dim = paintKit::colour(paintKit::role::dim);
+    const QImage copy = gallery::grab(&s, "setup_eqcopy_copy");
+    EXPECT_EQ(squares(copy).substr(0, 3), "xoo");
+    EXPECT_FALSE(pixelCount::mostly(copy, fromRows, dim));
+    tap(s, from.box.center());
+    EXPECT_TRUE(pixelCount::mostly(gallery::grab(&s, "setup_eqcopy_from_open"), fromRows, dim));
     tap(s, QPoint(300, 60));
-    pressControl(s, s.controls, setupEqCopy::idClearChan);
-    pressControl(s, s.controls, setupEqCopy::idInclPf);
-    gallery::grab(&s, "setup_eqcopy_clear_channel");
-    pressControl(s, s.controls, setupEqCopy::idClearAll);
-    gallery::grab(&s, "setup_eqcopy_clear_all");
+    pressControl(s, s.controls, e::idClearChan);
+    pressControl(s, s.controls, e::idInclPf);
+    EXPECT_EQ(squares(gallery::grab(&s, "setup_eqcopy_clear_channel")), "oxoxo")
+        << "clear one channel, third octave included, parametric filters left out";
+    pressControl(s, s.controls, e::idClearAll);
+    EXPECT_EQ(squares(gallery::grab(&s, "setup_eqcopy_clear_all")), "oox--") << "no includes";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // exact touch area of every button, and the pictures.
 #include "core/screenIds.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "screenFixture.h"
 #include "setup/setupFlat.h"
 
@@ -163,6 +164,10 @@ TEST_F(FlatMenu, Pictures)
         engine("set source " + std::to_string(c.source));
         build();
         const QImage img = gallery::grab(menu.get(), c.name);
-        EXPECT_EQ(img.size(), QSize(800, 420));
+        // Model 22 has no Dirac button: its place shows the group's fill.
+        EXPECT_EQ(img.pixelColor(446, 210) == img.pixelColor(300, 230), c.model == 22) << c.name;
+        // "Mic Level" is black where its screen is valid (a non-sync
+        // source), grey elsewhere.
+        EXPECT_EQ(pixelCount::pixelsOf(img, QRect(140, 185, 80, 35), Qt::black) > 20, c.source == 2) << c.name;
     }
 }

@@ -2,6 +2,7 @@
 // each asks for, the edges of the places, the show line and the pictures.
 #include "core/screenIds.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "screenFixture.h"
 #include "setup/setup.h"
 #include "setup/setupFormatOpt.h"
@@ -139,6 +140,13 @@ TEST_F(FormatOptions, Pictures)
     for (const auto& c : cases) {
         engine("set source " + std::to_string(c.source));
         const QImage img = gallery::grab(menu.get(), c.name);
-        EXPECT_EQ(img.size(), QSize(800, 420));
+        // A place with a label shows its text; an empty place a blank button.
+        for (int k = 0; k < 4; ++k) {
+            const int id = setupFormatOpt::place1 + k;
+            const QRect inside = menu->controls.rect(id).adjusted(5, 5, -5, -5);
+            EXPECT_EQ(pixelCount::pixelsOf(img, inside, Qt::black) > 20, !menu->controls.text(id).isEmpty())
+                << c.name << " place " << k + 1;
+        }
     }
+    EXPECT_TRUE(menu->controls.text(setupFormatOpt::place1 + 1).isEmpty()) << "no source: blank places";
 }

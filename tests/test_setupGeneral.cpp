@@ -9,10 +9,13 @@
 #include "core/windowServer.h"
 #include "core/zk.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "setup/setupGeneral.h"
+#include "widgets/paintKit.h"
 #include "widgets/zkCombo.h"
 
 #include <QPaintEvent>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -234,6 +237,28 @@ TEST_F(General, K719LayoutIsFixedAtConstruction)
     EXPECT_FALSE(s->controls.isVisible(g::idK719));
 }
 
+TEST_F(General, ShowAndK719ChoicesAreTracedOnStandardOutput)
+{
+    engine("set k719Present 1");
+    engine("set numOutputs 24");
+    testing::internal::CaptureStdout();
+    auto s = make();
+    choose(*s, g::idK719, "Cpy Ch1-8 to Ch17-24");
+    choose(*s, g::idMap, "Cpy Ch1-8 to Ch9-16");     // the plain mapping prints nothing
+    choose(*s, g::idK719, "Ch 17-24 Out Normal");
+    std::string out = testing::internal::GetCapturedStdout();
+    // Only this screen's own lines (the combos trace their clicks).
+    std::string own;
+    for (size_t at = 0; at < out.size();) {
+        const size_t nl = std::min(out.find('\n', at), out.size());
+        const std::string line = out.substr(at, nl - at);
+        if (line.rfind("setupGeneral", 0) == 0 || line.rfind("MAP", 0) == 0)
+            own += line + "\n";
+        at = nl + 1;
+    }
+    EXPECT_EQ(own, "setupGeneral: changed\nMAP 0\nMAP 2\n");
+}
+
 TEST_F(General, BoardFittedLaterChangesNothingAndCostsNoCrash)
 {
     auto s = make();
@@ -356,28 +381,40 @@ TEST_F(General, OpenListTakesItsRowsAndLetsOtherTouchesThrough)
 
 TEST_F(General, Pictures)
 {
+    const QColor dim = paintKit::colour(paintKit::role::dim);
+    const auto listOpen = [&dim](const QImage& img, const zkCombo& c) {
+        return pixelCount::mostly(img, c.dropRect.adjusted(10, c.box.height() + 5, -12, -5), dim);
+    };
+    const QRect mappingLabel(60, 210, 250, 25);
     {
         auto s = make();
-        gallery::grab(s.get(), "setup_general");
+        // The brightness value is the knob's (grey) until a touch elsewhere.
+        const QRect bright = s->controls.rect(g::idBright);
+        const QPoint clear(bright.center().x(), bright.top() + 6);
+        const QImage first = gallery::grab(s.get(), "setup_general");
+        EXPECT_NE(first.pixelColor(clear), QColor(Qt::white));
+        EXPECT_GT(pixelCount::pixelsOf(first, mappingLabel, Qt::black), 50) << "Output Mapping";
         tap(*s, QPoint(720, 270));
-        gallery::grab(s.get(), "setup_general_brightness_off");
+        EXPECT_EQ(gallery::grab(s.get(), "setup_general_brightness_off").pixelColor(clear), QColor(Qt::white));
         tap(*s, s->controls.combo(g::idTime).box.center());
-        gallery::grab(s.get(), "setup_general_list_open");
+        EXPECT_TRUE(listOpen(gallery::grab(s.get(), "setup_general_list_open"), s->controls.combo(g::idTime)));
     }
     {
         engine("set numOutputs 8");
         engine("set numChans 8");
         auto s = make();
-        gallery::grab(s.get(), "setup_general_no_mapping");
+        const QImage img = gallery::grab(s.get(), "setup_general_no_mapping");
+        EXPECT_EQ(pixelCount::pixelsOf(img, mappingLabel, Qt::black), 0) << "no mapping on 8 outputs";
     }
     {
         engine("set k719Present 1");
         engine("set numOutputs 24");
         auto s = make();
         const QImage img = gallery::grab(s.get(), "setup_general_k719");
-        tap(*s, s->controls.combo(g::idK719).box.center());
-        gallery::grab(s.get(), "setup_general_k719_list_open");
-        EXPECT_FALSE(img.isNull());
+        const zkCombo& k719 = s->controls.combo(g::idK719);
+        EXPECT_FALSE(listOpen(img, k719));
+        tap(*s, k719.box.center());
+        EXPECT_TRUE(listOpen(gallery::grab(s.get(), "setup_general_k719_list_open"), k719));
     }
 }
 

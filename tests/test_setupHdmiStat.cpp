@@ -8,6 +8,7 @@
 
 #include "core/zk.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "setup/setupHdmiStat.h"
 #include "widgets/zkList.h"
 
@@ -349,27 +350,52 @@ TEST_F(HdmiStat, Pictures)
     cf->hdmiAifRate = 48000;
     cf->hdmiAifBits = 24;
     cf->hdmiAifSpkMap = 0x13;
-    for (int sync : {0, 1, 2, 3, 9}) {
-        cf->hdmiSync = sync;
+    // The sync field: red without sync, green with it, yellow otherwise.
+    const QColor red(255, 0, 0), green(0, 255, 0), yellow(255, 255, 0);
+    const struct {
+        int sync;
+        QColor field;
+    } syncs[] = {{0, red}, {1, green}, {2, yellow}, {3, yellow}, {9, yellow}};
+    for (const auto& c : syncs) {
+        cf->hdmiSync = c.sync;
         auto w = make();
-        gallery::grab(w.get(), QStringLiteral("setup_hdmistat_sync%1").arg(sync));
+        const QImage img = gallery::grab(w.get(), QStringLiteral("setup_hdmistat_sync%1").arg(c.sync));
+        EXPECT_EQ(img.pixelColor(37, 116), c.field) << c.sync;
     }
     cf->hdmiSync = 1;
-    for (int type : {8, 42, 56}) {
-        cf->hdmiBoardType = type;
+    // The firmware lines: F/W versions alone on board type 8, with the
+    // transmitter and receiver on 42, with the HDMI version on 56; the
+    // longest stays on the screen.
+    const QRect firmware(340, 190, 450, 80);
+    const struct {
+        int type, minWidth, maxWidth;
+    } types[] = {{8, 200, 270}, {42, 380, 440}, {56, 330, 380}};
+    for (const auto& c : types) {
+        cf->hdmiBoardType = c.type;
         auto w = make();
-        gallery::grab(w.get(), QStringLiteral("setup_hdmistat_type%1").arg(type));
-        if (type == 42) {
+        const QImage img = gallery::grab(w.get(), QStringLiteral("setup_hdmistat_type%1").arg(c.type));
+        const int width = pixelCount::inkWidth(img, firmware, Qt::white);
+        EXPECT_GE(width, c.minWidth) << c.type;
+        EXPECT_LE(width, c.maxWidth) << c.type;
+        if (c.type == 42) {
             tap(*w, w->controls.center(s::idUpdate));
-            gallery::grab(w.get(), "setup_hdmistat_panel");
+            const QImage panel = gallery::grab(w.get(), "setup_hdmistat_panel");
+            EXPECT_TRUE(pixelCount::mostly(panel, QRect(210, 110, 380, 180), yellow)) << "the yellow panel";
         }
-        if (type == 56) {
+        if (c.type == 56) {
             tapsAt(*w, {0, 1, 2, 3, 4});
-            gallery::grab(w.get(), "setup_hdmistat_variants");
+            const QImage variants = gallery::grab(w.get(), "setup_hdmistat_variants");
+            // Two update buttons with a gap between them where the one wide
+            // button was.
+            EXPECT_NE(img.pixelColor(545, 300), img.pixelColor(545, 345));
+            EXPECT_EQ(variants.pixelColor(545, 300), variants.pixelColor(545, 345));
             engine("answer ^HDMIEDID");
             tap(*w, w->controls.center(s::idReadEdid));
             turn(*w, 2);
-            gallery::grab(w.get(), "setup_hdmistat_edid");
+            const QImage edid = gallery::grab(w.get(), "setup_hdmistat_edid");
+            EXPECT_TRUE(pixelCount::mostly(edid, QRect(12, 105, 775, 16), QColor(0, 0, 255)))
+                << "the third row selected";
+            EXPECT_FALSE(pixelCount::mostly(edid, QRect(12, 85, 775, 16), QColor(0, 0, 255)));
         }
     }
 }

@@ -12,10 +12,12 @@
 #include "core/siteSettings.h"
 #include "core/zk.h"
 #include "gallery.h"
+#include "headingCheck.h"
 #include "netNs.h"
 #include "setup/setupNetDiag.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 #include "widgets/themeColors.h"
 #include "widgets/zkCombo.h"
 
@@ -331,28 +333,47 @@ TEST_F(NetDiag, Pictures)
     memcpy(cf->ethRxStats, rx, sizeof rx);
     memcpy(cf->ethTxStats, tx, sizeof tx);
     netdiag& s = make();
-    gallery::grab(&s, "netdiag_no_result");
+    // The ping result beside the target: nothing, "Wait...." in magenta,
+    // "OK" in black, the target and "FAIL" in red.
+    const QRect result(592, 85, 95, 35), targetAndResult(430, 78, 250, 45);
+    const QColor black(Qt::black), red(255, 0, 0), magenta(255, 0, 255), blue(0, 0, 255);
+    const auto inkOf = [](const QImage& img, QRect r, QColor c) { return pixelCount::count(img, r, c); };
+    const QImage none = gallery::grab(&s, "netdiag_no_result");
+    expectHeadingAt(none, "Network Diagnostics", 37, 48, st.theme->generalText, st.theme->generalLine);
+    EXPECT_EQ(inkOf(none, result, black) + inkOf(none, targetAndResult, red) + inkOf(none, result, magenta), 0);
     choose(d::gateway);
     s.pingResult = -2;
-    gallery::grab(&s, "netdiag_wait");
+    EXPECT_GT(inkOf(gallery::grab(&s, "netdiag_wait"), result, magenta), 20);
     s.pingResult = 0;
-    gallery::grab(&s, "netdiag_ok");
+    const QImage ok = gallery::grab(&s, "netdiag_ok");
+    EXPECT_GT(inkOf(ok, result, black), 20);
+    EXPECT_EQ(inkOf(ok, targetAndResult, red), 0);
     s.pingTarget = "host.example";
     s.pingResult = 1;
     cf->ethPhyOk = 0;
     cf->ethLinkUp = 0;
     cf->ethNegOk = 0;
     cf->ethErrJabber = 3;
-    gallery::grab(&s, "netdiag_fail_phy_error");
+    const QImage fail = gallery::grab(&s, "netdiag_fail_phy_error");
+    EXPECT_GT(inkOf(fail, targetAndResult, red), 100);
+    EXPECT_EQ(inkOf(fail, result, black), 0);
+    EXPECT_NE(fail.pixelColor(50, 170), blue) << "not logging";
     tap(s, {50, 170});
     strcpy(cf->nwMode, "DHCP");
     {
         std::ofstream f(netdiag::dhcpStatusPath);
         f << "state BOUND\nlease 10.9.0.5\nserver 10.9.0.1\nrenew 3600 s\n";
     }
-    gallery::grab(&s, "netdiag_logging_dhcp");
+    const QImage logging = gallery::grab(&s, "netdiag_logging_dhcp");
+    EXPECT_EQ(logging.pixelColor(50, 170), blue) << "logging";
+    const QRect dhcpPanel(565, 230, 180, 100);
+    EXPECT_GT(inkOf(logging, dhcpPanel, black), 200) << "the lease file's lines";
+    EXPECT_EQ(inkOf(fail, dhcpPanel, black), 0);
+    const zkCombo& target = s.controls.combo(d::idTarget);
     tap(s, s.controls.center(d::idTarget));
-    gallery::grab(&s, "netdiag_list_open");
+    const QImage open = gallery::grab(&s, "netdiag_list_open");
+    EXPECT_TRUE(pixelCount::mostly(open, target.dropRect.adjusted(10, target.box.height() + 5, -12, -5),
+                                   paintKit::colour(paintKit::role::dim)));
 }
 
 } // namespace

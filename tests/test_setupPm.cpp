@@ -11,11 +11,13 @@
 #include "core/windowServer.h"
 #include "core/zk.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "setup/setupEqCopy.h"
 #include "setup/setupPm.h"
 #include "widgets/chanSel.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 #include "widgets/zkCombo.h"
 
 #include <QPaintEvent>
@@ -352,7 +354,14 @@ TEST_F(Pm, Gallery)
     cf->pFilters[1][1] = {0, 200, 14, 40};      // off
     cf->pFilters[1][2] = {1, 5000, 20, -45};    // below the line
     s.changed();
-    gallery::grab(&s, "setup_pm_three_filters");
+    // The field the knob edits wears the light blue focus look, alone.
+    const int fields[] = {setupPm::idFilter, setupPm::idFreq, setupPm::idQ, setupPm::idGain};
+    const auto focused = [&](const QImage& img, int id) {
+        return pixelCount::count(img, s.controls.rect(id), QColor(0xc0, 0xc0, 0xff)) > 500;
+    };
+    const QImage three = gallery::grab(&s, "setup_pm_three_filters");
+    for (int id : fields)
+        EXPECT_FALSE(focused(three, id)) << id;
     struct focusPicture {
         int id;
         const char* name;
@@ -362,17 +371,26 @@ TEST_F(Pm, Gallery)
     };
     for (const focusPicture& f : focuses) {
         focusOn(s, f.id);
-        gallery::grab(&s, f.name);
+        const QImage img = gallery::grab(&s, f.name);
+        for (int id : fields)
+            EXPECT_EQ(focused(img, id), id == f.id) << f.name << " field " << id;
     }
     cf->mapChs[4] = 1;
     cf->mapIds[4] = 'R';
     pressControl(s, s.controls, setupPm::idPink);
     cf->rtaInput = 2;
     s.setChannel(5);
-    gallery::grab(&s, "setup_pm_line_out_pink");
+    const QImage pink = gallery::grab(&s, "setup_pm_line_out_pink");
+    const QRect pinkButton = s.controls.rect(setupPm::idPink);
+    EXPECT_TRUE(pixelCount::near(pink.pixelColor(pinkButton.center().x(), pinkButton.top() + 6),
+                                 paintKit::top(paintKit::look::pink)));
     cf->rtaInput = 1;
     s.setChannel(12);
-    gallery::grab(&s, "setup_pm_line_in_warning");
+    const QImage warning = gallery::grab(&s, "setup_pm_line_in_warning");
+    const QRect eqGraph(20, 280, 755, 135);
+    const QColor warningRed(255, 80, 60);
+    EXPECT_GT(pixelCount::count(warning, eqGraph, warningRed), 100) << "the red warning";
+    EXPECT_EQ(pixelCount::count(pink, eqGraph, warningRed), 0);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "core/zk.h"
 #include "gallery.h"
+#include "headingCheck.h"
+#include "pixelCount.h"
 #include "setup/setupSnmp.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
@@ -115,15 +117,30 @@ TEST_F(Snmp, CommunitiesAreMaskedAndAnOddModeLightsNothing)
 TEST_F(Snmp, Pictures)
 {
     setupSnmp& w = make();
+    // The mode's square alone is blue; the three fields show the manager's
+    // address and the communities as stars, or nothing when empty.
+    const int squares[] = {s::idDisabled, s::idV1, s::idV2};
+    const int fields[] = {s::idManager, s::idRoCommunity, s::idRwCommunity};
+    const auto filled = [&w](const QImage& img, int id) {
+        return pixelCount::count(img, w.controls.rect(id).adjusted(3, 3, -3, -3), Qt::black) > 3;
+    };
     const char* names[] = {"setupSnmp_disabled", "setupSnmp_v1", "setupSnmp_v2"};
     for (int mode = 0; mode < 3; ++mode) {
         cf->snmpVersion = mode;
-        gallery::grab(&w, names[mode]);
+        const QImage img = gallery::grab(&w, names[mode]);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(img.pixelColor(w.controls.rect(squares[k]).center()) == QColor(0, 0, 255), k == mode)
+                << names[mode] << " square " << k;
+            EXPECT_TRUE(filled(img, fields[k])) << names[mode] << " field " << k;
+        }
     }
     cf->snmpManager[0] = 0;
     cf->snmpRoCommunity[0] = 0;
     cf->snmpRwCommunity[0] = 0;
-    gallery::grab(&w, "setupSnmp_empty");
+    const QImage empty = gallery::grab(&w, "setupSnmp_empty");
+    expectHeadingAt(empty, "SNMP Agent", 37, 48, st.theme->generalText, st.theme->generalLine);
+    for (int id : fields)
+        EXPECT_FALSE(filled(empty, id)) << id;
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include "core/windowServer.h"
 #include "core/zk.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "setup/setupSpkFilt.h"
 #include "widgets/chanSel.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -493,7 +495,21 @@ TEST_F(Spk, Gallery)
         cf->spkFilters[0][k] = filters[k];
     cf->spkFiltEnable = 1;
     s.setChannel(1);
-    gallery::grab(&s, "setup_spkfilt_nine_filters");
+    // The field the knob edits wears the light blue focus look, alone; a
+    // value being typed is red; lit buttons show their looks' light tops.
+    const int fields[] = {setupSpkFilt::idFilter, setupSpkFilt::idFreq, setupSpkFilt::idQ, setupSpkFilt::idGain};
+    const auto focused = [&](const QImage& img, int id) {
+        return pixelCount::count(img, s.controls.rect(id), QColor(0xc0, 0xc0, 0xff)) > 200;
+    };
+    const auto topOf = [&](const QImage& img, int id) {
+        const QRect r = s.controls.rect(id);
+        return img.pixelColor(r.center().x(), r.top() + 6);
+    };
+    const QImage nine = gallery::grab(&s, "setup_spkfilt_nine_filters");
+    for (int id : fields)
+        EXPECT_FALSE(focused(nine, id)) << id;
+    EXPECT_TRUE(pixelCount::near(topOf(nine, setupSpkFilt::idEnable), paintKit::top(paintKit::look::enabled)));
+    EXPECT_FALSE(pixelCount::near(topOf(nine, setupSpkFilt::idPink), paintKit::top(paintKit::look::pink)));
     struct focusPicture {
         int id;
         const char* name;
@@ -501,15 +517,22 @@ TEST_F(Spk, Gallery)
         {setupSpkFilt::idFilter, "setup_spkfilt_focus_filter"}, {setupSpkFilt::idFreq, "setup_spkfilt_focus_freq"},
         {setupSpkFilt::idQ, "setup_spkfilt_focus_q"}, {setupSpkFilt::idGain, "setup_spkfilt_focus_gain"},
     };
+    const QRect freqValue = s.controls.rect(setupSpkFilt::idFreq);
     for (const focusPicture& f : focuses) {
         focusOn(s, f.id);
-        gallery::grab(&s, f.name);
+        const QImage img = gallery::grab(&s, f.name);
+        for (int id : fields)
+            EXPECT_EQ(focused(img, id), id == f.id) << f.name << " field " << id;
+        EXPECT_EQ(pixelCount::count(img, freqValue, QColor(255, 0, 0)), 0) << f.name;
     }
     focusOn(s, setupSpkFilt::idFreq);
     key(s, Qt::Key_Backspace);
     pressControl(s, s.controls, setupSpkFilt::idPink);
     cf->aeqCalc = 1;
-    gallery::grab(&s, "setup_spkfilt_freq_red_pink");
+    const QImage typing = gallery::grab(&s, "setup_spkfilt_freq_red_pink");
+    EXPECT_TRUE(focused(typing, setupSpkFilt::idFreq));
+    EXPECT_GT(pixelCount::count(typing, freqValue, QColor(255, 0, 0)), 3) << "the typed value red";
+    EXPECT_TRUE(pixelCount::near(topOf(typing, setupSpkFilt::idPink), paintKit::top(paintKit::look::pink)));
 }
 
 } // namespace

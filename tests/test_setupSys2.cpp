@@ -10,6 +10,8 @@
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "gallery.h"
+#include "headingCheck.h"
+#include "pixelCount.h"
 #include "setup/pwLink.h"
 #include "setup/setupMaint.h"
 #include "setup/setupSys2.h"
@@ -269,11 +271,25 @@ TEST_F(Sys2, Pictures)
     engine("set navMode 1");
     engine("set diracVersion 2");
     auto s = make();
-    gallery::grab(s.get(), "setup_sys2");
+    const QImage full = gallery::grab(s.get(), "setup_sys2");
+    expectHeadingAt(full, "System Setup (2)", 37, 48, st.theme->generalText, st.theme->generalLine);
+    // The boxes: blue when on, light grey when off.
+    const QColor on(0, 0, 255), off(190, 190, 190);
+    EXPECT_EQ(full.pixelColor(260, 124), off) << "monitor tracks fader";
+    EXPECT_EQ(full.pixelColor(430, 124), off) << "Dirac 1";
+    EXPECT_EQ(full.pixelColor(630, 124), on) << "Dirac 2";
+    EXPECT_EQ(full.pixelColor(260, 190), on) << "expert navigation";
+    EXPECT_EQ(full.pixelColor(400, 190), on) << "hextile off";
+    for (int id : {setupSys2::idScreenName, setupSys2::idTheaterName, setupSys2::idCircuitName})
+        EXPECT_GT(pixelCount::pixelsOf(full, s->controls.rect(id), Qt::black), 100) << "name " << id;
+    const QRect diracArea(400, 80, 380, 60);
+    EXPECT_GT(pixelCount::pixelsOf(full, diracArea, Qt::black), 100);
     s.reset();
     engine("set modelCode 22");
     s = make();
-    gallery::grab(s.get(), "setup_sys2_no_dirac");
+    const QImage without = gallery::grab(s.get(), "setup_sys2_no_dirac");
+    EXPECT_EQ(pixelCount::pixelsOf(without, diracArea, Qt::black), 0) << "no Dirac choice on this model";
+    EXPECT_EQ(without.pixelColor(260, 190), on);
 }
 
 // The maintenance menu.

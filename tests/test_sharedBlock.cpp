@@ -48,9 +48,15 @@ TEST(SharedBlock, FreshBlockIsZeroedAndReset)
 }
 
 struct restartCase {
+    const char* name;
     int pending;
     int expectAck, expectVu, expectAux, expectPending;
 };
+
+void PrintTo(const restartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SharedBlockReuse : public testing::TestWithParam<restartCase> {};
 
@@ -90,7 +96,8 @@ TEST_P(SharedBlockReuse, KeepsSettingsAndDoesRestartBookkeeping)
 }
 
 INSTANTIATE_TEST_SUITE_P(Restart, SharedBlockReuse,
-    testing::Values(restartCase{0, 7, 9, 8, 0}, restartCase{5, 1, 0, 0, 0}));
+    testing::Values(restartCase{"nonePending", 0, 7, 9, 8, 0}, restartCase{"pending", 5, 1, 0, 0, 0}),
+    [](const testing::TestParamInfo<restartCase>& i) { return std::string(i.param.name); });
 
 TEST(SharedBlock, BlockOfAnotherSizeEndsTheStart)
 {
@@ -103,11 +110,8 @@ TEST(SharedBlock, BlockOfAnotherSizeEndsTheStart)
 
 TEST(SharedBlock, LayoutEdges)
 {
-    // The compile-time checks hold the whole map; these are the edges that
-    // a wrong type would break silently.
-    EXPECT_EQ(sizeof(SharedConfig), 98304u);
-    EXPECT_EQ(offsetof(SharedConfig, aes67VolMode) + 4, 98300u);
-    EXPECT_EQ(offsetof(SharedConfig, sampRate) + 1, 84141u);
+    // The compile-time checks hold the map's offsets and size; these are
+    // the bytes that a wrong type of field would read wrongly.
     SharedConfig* block = new SharedConfig{};
     auto* bytes = reinterpret_cast<uint8_t*>(block);
     const uint8_t word[8] = {1, 0, 0, 0, 2, 0, 0, 0};

@@ -62,6 +62,11 @@ struct langCase {
     const char* line;
 };
 
+void PrintTo(const langCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class startAfterEngine : public testing::TestWithParam<langCase> {};
 
 TEST_P(startAfterEngine, reusesBlockAndComesUp)

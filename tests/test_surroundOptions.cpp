@@ -262,20 +262,38 @@ TEST(StandinScript, SetsNamedFieldsAndRefusesOthers)
     EXPECT_EQ(block->matrixEn, 0);
 }
 
+// The squares of a screen as drawn: "x" blue (on), "o" white (off), "-"
+// not drawn (hidden).
+std::string squaresOf(const QImage& img, const controlSet& c, std::initializer_list<int> ids)
+{
+    std::string out;
+    for (int id : ids) {
+        const QColor p = img.pixelColor(c.rect(id).center());
+        out += !c.isVisible(id) ? '-' : p == QColor(0, 0, 255) ? 'x' : p == QColor(Qt::white) ? 'o' : '?';
+    }
+    return out;
+}
+
 TEST_F(Surround, Gallery)
 {
+    // Squares None, Copy, Matrix: the mode's own marked; the optical
+    // source offers no matrix, and a value outside the modes marks none.
     struct extShot {
         const char* name;
         int source, esMode;
-    } ext[] = {{"none_analog", 1, 0}, {"copy_analog", 1, 1}, {"matrix_analog", 1, 2},
-               {"none_optical", 5, 0}, {"matrix_optical", 5, 2}, {"foreign_value", 1, 3}};
+        const char* squares;
+    } ext[] = {{"none_analog", 1, 0, "xoo"},   {"copy_analog", 1, 1, "oxo"},   {"matrix_analog", 1, 2, "oox"},
+               {"none_optical", 5, 0, "xo-"},  {"matrix_optical", 5, 2, "oo-"}, {"foreign_value", 1, 3, "ooo"}};
     for (const extShot& g : ext) {
         engine("set source " + std::to_string(g.source));
         engine("set esMode " + std::to_string(g.esMode));
         setupExtSurr s;
         show(s);
-        gallery::grab(&s, QStringLiteral("setup_extsurr_%1").arg(g.name));
+        const QImage img = gallery::grab(&s, QStringLiteral("setup_extsurr_%1").arg(g.name));
+        EXPECT_EQ(squaresOf(img, s.controls, {setupExtSurr::idNone, setupExtSurr::idCopy, setupExtSurr::idMatrix}),
+                  g.squares) << g.name;
     }
+    // Squares None, Mono, A-Type, SR, then Matrix Decoder and Bass Extension.
     struct optShot {
         const char* name;
         int nrMode, matrixEn, obeEn;
@@ -287,14 +305,26 @@ TEST_F(Surround, Gallery)
         engine("set obeEn " + std::to_string(g.obeEn));
         setupOpt s;
         show(s);
-        gallery::grab(&s, QStringLiteral("setup_opt_%1").arg(g.name));
+        const QImage img = gallery::grab(&s, QStringLiteral("setup_opt_%1").arg(g.name));
+        const std::string shown = squaresOf(img, s.controls, {setupOpt::idNone, setupOpt::idMono, setupOpt::idAType,
+                                                              setupOpt::idSR, setupOpt::idMatrix, setupOpt::idObe});
+        std::string want = "oooo";
+        want[size_t(g.nrMode)] = 'x';
+        EXPECT_EQ(shown.substr(0, 4), want) << g.name;
+        if (shown[4] != '-') {
+            EXPECT_EQ(shown[4], g.matrixEn ? 'x' : 'o') << g.name;
+        }
+        if (shown[5] != '-') {
+            EXPECT_EQ(shown[5], g.obeEn ? 'x' : 'o') << g.name;
+        }
     }
     for (int on : {0, 1}) {
         engine("set matrixEn " + std::to_string(on));
         engine("set obeEn " + std::to_string(1 - on));
         setupMatrix s;
         show(s);
-        gallery::grab(&s, QStringLiteral("setup_matrix_%1").arg(on ? "decoder_on" : "bass_on"));
+        const QImage img = gallery::grab(&s, QStringLiteral("setup_matrix_%1").arg(on ? "decoder_on" : "bass_on"));
+        EXPECT_EQ(squaresOf(img, s.controls, {setupMatrix::idMatrix, setupMatrix::idObe}), on ? "xo" : "ox");
     }
 }
 

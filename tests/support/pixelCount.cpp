@@ -30,6 +30,11 @@ int pixelCount::count(const QImage& img, QRect area, QColor want)
     return n;
 }
 
+bool pixelCount::mostly(const QImage& img, QRect area, QColor want)
+{
+    return pixelsOf(img, area, want, 12) * 2 > area.width() * area.height();
+}
+
 int pixelCount::pixelsOf(const QImage& img, const QRect& area, QColor c, int tolerance)
 {
     int n = 0;

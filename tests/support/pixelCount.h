@@ -19,6 +19,11 @@ int count(const QImage& img, QRect area, QColor want);
 // tolerance in sum (glyph cores are pure).
 int pixelsOf(const QImage& img, const QRect& area, QColor c, int tolerance = 40);
 
+// Whether more than half of the pixels of an area are of a plain colour
+// (a panel, an open list or a field filled with it): a tight tolerance, so
+// that a gradient passing through the colour does not count.
+bool mostly(const QImage& img, QRect area, QColor want);
+
 // Width of the ink of one colour inside an area: leftmost to rightmost.
 int inkWidth(const QImage& img, const QRect& area, QColor c, int tolerance = 40);
 
