@@ -13,15 +13,15 @@
 
 namespace {
 
-using a = setupAes67Ptp;
+using ptpPage = setupAes67Ptp;
 
 const controlDef table[] = {
-    {a::idPrefMaster, ctl::square, centred(520, 110, 12, 12)},
+    {ptpPage::idPrefMaster, ctl::square, centred(520, 110, 12, 12)},
     // Drawn by the page (white while selected); here for its place.
-    {a::idDomain, ctl::label, centred(500, 310, 80, 30)},
+    {ptpPage::idDomain, ctl::label, centred(500, 310, 80, 30)},
 };
 
-const screenText captions[] = {{270, 115, "Preferred Master"}, {270, 315, "Domain ID"}};
+const screenText aes67PtpCaptions[] = {{270, 115, "Preferred Master"}, {270, 315, "Domain ID"}};
 
 } // namespace
 
@@ -55,7 +55,7 @@ void setupAes67Ptp::paintPage(QPainter& p)
     paintGroup(p, QRect(250, 70, 300, 80), 10);
     paintGroup(p, QRect(250, 270, 300, 80), 10);
     paintKit::setFont(p, 16);
-    drawScreenTexts(p, *this, captions);
+    drawScreenTexts(p, *this, aes67PtpCaptions);
     controls.setOn(idPrefMaster, cf->aes67PtpPrefMaster != 0);
 
     const QRect r = controls.rect(idDomain);

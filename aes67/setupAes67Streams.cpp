@@ -15,18 +15,18 @@
 
 namespace {
 
-using a = setupAes67Streams;
+using streamsPage = setupAes67Streams;
 
-const controlDef table[] = {
-    {a::idName, ctl::valueButton, centred(200, 150, 300, 30), nullptr, 16, 5},
-    {a::idEnable, ctl::square, centred(385, 150, 12, 12)},
-    {a::idAutoConf, ctl::square, centred(465, 150, 12, 12)},
-    {a::idAddress, ctl::valueButton, centred(590, 150, 120, 30), nullptr, 16, 5},
-    {a::idPort, ctl::valueButton, centred(730, 150, 80, 30), nullptr, 16, 5},
-    {a::idSdp, ctl::button, centred(700, 80, 100, 30), "View SDP", 14, 3},
-    {a::idSelector, ctl::combo, QRect(200, 60, 300, 35)},
-    {a::idRate, ctl::combo, QRect(45, 330, 120, 30)},
-    {a::idVolMode, ctl::combo, QRect(265, 330, 180, 30)},
+const controlDef aes67StreamsTable[] = {
+    {streamsPage::idName, ctl::valueButton, centred(200, 150, 300, 30), nullptr, 16, 5},
+    {streamsPage::idEnable, ctl::square, centred(385, 150, 12, 12)},
+    {streamsPage::idAutoConf, ctl::square, centred(465, 150, 12, 12)},
+    {streamsPage::idAddress, ctl::valueButton, centred(590, 150, 120, 30), nullptr, 16, 5},
+    {streamsPage::idPort, ctl::valueButton, centred(730, 150, 80, 30), nullptr, 16, 5},
+    {streamsPage::idSdp, ctl::button, centred(700, 80, 100, 30), "View SDP", 14, 3},
+    {streamsPage::idSelector, ctl::combo, QRect(200, 60, 300, 35)},
+    {streamsPage::idRate, ctl::combo, QRect(45, 330, 120, 30)},
+    {streamsPage::idVolMode, ctl::combo, QRect(265, 330, 180, 30)},
 };
 
 const QRect outlines[] = {{5, 55, 790, 220}, {5, 285, 200, 100}, {210, 285, 300, 100}};
@@ -55,16 +55,16 @@ struct entry {
     int size;
 };
 const entry entries[] = {
-    {a::idName, "Stream Name", 40},
-    {a::idAddress, "Address", 20},
-    {a::idPort, "Port", 10},
+    {streamsPage::idName, "Stream Name", 40},
+    {streamsPage::idAddress, "Address", 20},
+    {streamsPage::idPort, "Port", 10},
 };
 
 } // namespace
 
 setupAes67Streams::setupAes67Streams() : aes67Page("setupAes67Streams", "AES67 Streams Configuration")
 {
-    controls.add(table);
+    controls.add(aes67StreamsTable);
     // Texts of the block may be longer than their buttons.
     for (int id : {idName, idAddress, idPort})
         controls.button(id).fitMargin = 3;

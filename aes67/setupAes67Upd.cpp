@@ -10,11 +10,11 @@
 
 namespace {
 
-using a = setupAes67Upd;
+using updPage = setupAes67Upd;
 
-const controlDef buttons[] = {
-    {a::idContinue, ctl::button, centred(500, 360, 100, 30), "Continue", 18, 5},
-    {a::idCancel, ctl::button, centred(300, 360, 100, 30), "Cancel", 18, 5},
+const controlDef aes67UpdButtons[] = {
+    {updPage::idContinue, ctl::button, centred(500, 360, 100, 30), "Continue", 18, 5},
+    {updPage::idCancel, ctl::button, centred(300, 360, 100, 30), "Cancel", 18, 5},
 };
 
 // The warning's fixed colours.
@@ -26,7 +26,7 @@ const QColor warningFill(255, 255, 255);
 setupAes67Upd::setupAes67Upd() : aes67Page("setupAes67Upd", "AES67 Firmware Update")
 {
     cycle = cycleOptions::none();
-    controls.add(buttons);
+    controls.add(aes67UpdButtons);
 }
 
 bool setupAes67Upd::pressedFirst(QPoint p)

@@ -33,7 +33,7 @@ using A = autActionEdit;
 // Painted in table order (an open list last): the type list comes last so
 // that its open list lies over the rest, the line and trigger lists after
 // the mode list.
-const controlDef table[] = {
+const controlDef autActionEditTable[] = {
     {A::idAlways, ctl::square, centred(40, 265, 12, 12)},
     {A::idConditional, ctl::square, centred(240, 265, 12, 12)},
     {A::idCondVar, ctl::valueButton, centred(100, 315, 180, 40), nullptr, 18},
@@ -139,7 +139,7 @@ autActionEdit::autActionEdit() : setupScreen("autActionEdit", "Automation Edit A
     setFixedSize(width, height);
     cycle.connectChanged = false;
     cycle.refreshOnShow = false;
-    controls.add(table);
+    controls.add(autActionEditTable);
     controls.button(idDataBox).flags = 0x2084;   // centred, wrapped anywhere
     for (const auto& t : typeItems)
         controls.combo(idTypeList).addItem(trText(t.name), t.value);

@@ -25,7 +25,7 @@ constexpr QPoint captionAt(int k)
     return QPoint(10 + 160 * (k % columns), 148 + 86 * (k / columns));
 }
 
-const std::array<controlDef, autButtons::slotCount> table = [] {
+const std::array<controlDef, autButtons::slotCount> autButtonsTable = [] {
     std::array<controlDef, autButtons::slotCount> t{};
     for (int k = 0; k < autButtons::slotCount; ++k)
         t[size_t(k)] = {autButtons::idSlot(k), ctl::button, slotRect(k), nullptr, 18, 12};
@@ -46,7 +46,7 @@ autButtons::autButtons() : setupScreen("autButtons", "Automation Buttons", backg
     cycle.takeKnob = false;
     if (!aut)
         aut = new automation;
-    controls.add(table.data(), int(table.size()));
+    controls.add(autButtonsTable.data(), int(autButtonsTable.size()));
     for (int k = 0; k < slotCount; ++k)
         controls.button(idSlot(k)).fitMargin = 4;
     changed();

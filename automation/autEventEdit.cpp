@@ -27,7 +27,7 @@ using E = autEventEdit;
 
 // Painted in table order, an open list last; the lists in the order the
 // later ones lie over the earlier.
-const controlDef table[] = {
+const controlDef autEventEditTable[] = {
     {E::idName, ctl::valueButton, centred(200, 120, 200, 40), nullptr, 18, 6},
     {E::idNameTall, ctl::valueButton, centred(200, 120, 140, 70), nullptr, 18, 6},
     {E::idNoEvent, ctl::square, centred(100, 230, 12, 12)},
@@ -69,7 +69,7 @@ const struct {
     unsigned types;
     int x, y;
     const char* text;
-} labels[] = {
+} autEventEditLabels[] = {
     {~0u, 20, 80, TR("Event Name:")},
     {notButton, 20, 200, TR("Event Type:")},
     {notButton, 140, 240, TR("No Event")},
@@ -108,7 +108,7 @@ autEventEdit::autEventEdit() : setupScreen("autEventEdit", "Automation Edit Even
     setFixedSize(width, height);
     cycle.connectChanged = false;
     cycle.refreshOnShow = false;
-    controls.add(table);
+    controls.add(autEventEditTable);
     controls.button(idNameTall).fitMargin = 4;
     controls.button(idName).fitMargin = 4;
     controls.button(idActionButton).fitMargin = 4;
@@ -479,7 +479,7 @@ void autEventEdit::paintScreen(QPainter& p)
     p.drawLine(420, 320, 780, 320);
     p.setPen(plainPen(textColor(), 1));
     const unsigned mine = typeBit(work.id);
-    for (const auto& l : labels)
+    for (const auto& l : autEventEditLabels)
         if (l.types & mine)
             p.drawText(l.x, l.y, trText(l.text));
     if (work.id == autEvent::button)

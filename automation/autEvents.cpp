@@ -17,7 +17,7 @@ namespace {
 #define TR(text) QT_TRANSLATE_NOOP("autEvents", text)
 
 // The box's buttons are drawn with the box only.
-const controlDef table[] = {
+const controlDef autEventsTable[] = {
     {autEvents::idAdd, ctl::button, centred(710, 120, 160, 50), TR("Add New Event"), 18, 6},
     {autEvents::idDelete, ctl::button, centred(710, 200, 160, 50), TR("Delete Event"), 18, 6},
     {autEvents::idEdit, ctl::button, centred(710, 280, 160, 50), TR("Edit Event"), 18, 6},
@@ -44,7 +44,7 @@ autEvents::autEvents() : setupScreen("autEvents", "Automation Events", backgroun
     cycle.refreshOnShow = false;
     if (!aut)
         aut = new automation;
-    controls.add(table);
+    controls.add(autEventsTable);
     zkList& l = list();
     l.bgColor = themeColors().generalLight;
     l.colX[1] = 125;

@@ -20,7 +20,7 @@ namespace {
 
 // Painted in this order: the toolbar, the action list, the macro list. The
 // box's buttons are drawn with the box only.
-const controlDef table[] = {
+const controlDef autMacrosTable[] = {
     {autMacros::idAddMacro, ctl::button, centred(50, 370, 70, 45), TR("Add\nMacro"), 15, 6},
     {autMacros::idDeleteMacro, ctl::button, centred(135, 370, 70, 45), TR("Delete\nMacro"), 15, 6},
     {autMacros::idCopyMacro, ctl::button, centred(220, 370, 70, 45), TR("Copy\nMacro"), 15, 6},
@@ -56,7 +56,7 @@ autMacros::autMacros() : setupScreen("autMacros", "Automation Macros", backgroun
     cycle.refreshOnShow = false;
     if (!aut)
         aut = new automation;
-    controls.add(table);
+    controls.add(autMacrosTable);
     macroList().bgColor = themeColors().generalLight;
     actionList().bgColor = themeColors().generalLight;
     macroList().knobActive = 1;

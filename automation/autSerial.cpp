@@ -14,30 +14,30 @@ namespace {
 
 // Offered a touch in this order: an open list of an upper box lies over
 // the boxes below it and takes the touch first.
-const controlDef table[] = {
+const controlDef autSerialTable[] = {
     {autSerial::idBaud, ctl::combo, QRect(400, 90, 200, 40), nullptr, 18},
     {autSerial::idDataBits, ctl::combo, QRect(400, 150, 200, 40), nullptr, 18},
     {autSerial::idParity, ctl::combo, QRect(400, 210, 200, 40), nullptr, 18},
     {autSerial::idMode, ctl::combo, QRect(400, 300, 240, 40), nullptr, 18},
 };
 
-struct item {
+struct autSerialItem {
     const char* name;
     int value;
 };
 
 // Shown as they are; only the mode names are translated.
-const item baudItems[] = {{"1200", 1200},   {"2400", 2400},   {"9600", 9600},   {"19200", 19200},
+const autSerialItem baudItems[] = {{"1200", 1200},   {"2400", 2400},   {"9600", 9600},   {"19200", 19200},
                           {"38400", 38400}, {"57600", 57600}, {"115200", 115200}};
-const item bitItems[] = {{"7", 7}, {"8", 8}};
-const item parityItems[] = {{"None", 3}, {"Even", 1}, {"Odd", 2}};
-const item modeItems[] = {{TR("ZK47"), 0}, {TR("Linked ZK47"), 3}, {TR("Panastereo"), 1}, {TR("6AD"), 2}};
+const autSerialItem bitItems[] = {{"7", 7}, {"8", 8}};
+const autSerialItem parityItems[] = {{"None", 3}, {"Even", 1}, {"Odd", 2}};
+const autSerialItem modeItems[] = {{TR("ZK47"), 0}, {TR("Linked ZK47"), 3}, {TR("Panastereo"), 1}, {TR("6AD"), 2}};
 
 // Labels of the boxes, 18 pixels.
 const struct {
     int x, y;
     const char* text;
-} labels[] = {
+} autSerialLabels[] = {
     {80, 110, TR("BaudRate")},
     {80, 170, TR("Data Bits")},
     {80, 230, TR("Parity")},
@@ -60,14 +60,14 @@ const notice& noticeOf(int id)
 
 autSerial::autSerial() : setupScreen("autSerial", "Automation Serial Setup", background::aut)
 {
-    controls.add(table);
-    for (const item& i : baudItems)
+    controls.add(autSerialTable);
+    for (const autSerialItem& i : baudItems)
         controls.combo(idBaud).addItem(QString::fromLatin1(i.name), i.value);
-    for (const item& i : bitItems)
+    for (const autSerialItem& i : bitItems)
         controls.combo(idDataBits).addItem(QString::fromLatin1(i.name), i.value);
-    for (const item& i : parityItems)
+    for (const autSerialItem& i : parityItems)
         controls.combo(idParity).addItem(QString::fromLatin1(i.name), i.value);
-    for (const item& i : modeItems)
+    for (const autSerialItem& i : modeItems)
         controls.combo(idMode).addItem(trText(i.name), i.value);
     changed();
 }
@@ -140,7 +140,7 @@ void autSerial::paintScreen(QPainter& p)
     paintKit::setFont(p, 20);
     p.drawText(20, 80, trText("RS232 Port A"));
     paintKit::setFont(p, 18);
-    for (const auto& l : labels)
+    for (const auto& l : autSerialLabels)
         p.drawText(l.x, l.y, trText(l.text));
     p.setPen(plainPen(lineColor(), 3));
     p.drawLine(20, 280, 780, 280);

@@ -9,7 +9,7 @@ namespace {
 #define TR(text) QT_TRANSLATE_NOOP("setupAut", text)
 
 // Drawn in this order; centres 150 pixels apart from x 97.
-const controlDef buttons[] = {
+const controlDef setupAutButtons[] = {
     {setupAut::idEvents, ctl::button, centred(97, 360, 130, 80), TR("Events"), 18, 6},
     {setupAut::idMacros, ctl::button, centred(247, 360, 130, 80), TR("Macros"), 18, 6},
     {setupAut::idSerial, ctl::button, centred(397, 360, 130, 80), TR("Serial"), 18, 6},
@@ -19,7 +19,7 @@ const controlDef buttons[] = {
 
 #undef TR
 
-const setupScreen::screenLink targets[] = {
+const setupScreen::screenLink setupAutTargets[] = {
     {setupAut::idEvents, screenId::autEvents},   {setupAut::idMacros, screenId::autMacros},
     {setupAut::idSerial, screenId::autSerial},   {setupAut::idButtons, screenId::autButtons},
     {setupAut::idTest, screenId::autTest},
@@ -30,20 +30,20 @@ const setupScreen::screenLink targets[] = {
 setupAut::setupAut() : setupScreen("setupAut", "Automation Setup", background::aut)
 {
     cycle = cycleOptions::none();
-    controls.add(buttons);
+    controls.add(setupAutButtons);
 }
 
 int setupAut::target(int id)
 {
-    return linkedScreen(targets, id);
+    return linkedScreen(setupAutTargets, id);
 }
 
 // The buttons have no pressed look: a touch asks for a screen and
 // repaints nothing.
 bool setupAut::pressedFirst(QPoint p)
 {
-    for (const screenLink& t : targets)
+    for (const screenLink& t : setupAutTargets)
         if (controls.touchRect(t.control).contains(p))
-            return openLinked(targets, t.control);
+            return openLinked(setupAutTargets, t.control);
     return true;
 }

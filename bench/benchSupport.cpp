@@ -7,6 +7,7 @@
 #include "nameTables.h"
 #include "unitModel.h"
 #include "widgets/alertBox.h"
+#include "childProcess.h"
 
 #include <QElapsedTimer>
 #include <arpa/inet.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -97,6 +99,48 @@ double bareReadSeconds(int listener, int port, size_t total, const std::function
     close(out);
     close(in);
     return s;
+}
+
+bool emulated()
+{
+#ifdef ZK_TARGET_EMULATOR
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::vector<std::string> programCommand(const std::string& program, const std::vector<std::string>& args)
+{
+    std::vector<std::string> command;
+#ifdef ZK_TARGET_EMULATOR
+    // The emulator's command, its words apart ("/usr/bin/qemu-arm -L /").
+    std::istringstream words(ZK_TARGET_EMULATOR);
+    for (std::string w; words >> w;)
+        command.push_back(w);
+#endif
+    command.push_back(program);
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+// The tests' child process, not QProcess: Qt's way of starting a program
+// fails under qemu-user.
+double startUpMs(const std::string& program, const std::vector<std::string>& args, const char* line,
+                 const std::function<bool()>& check, int limitMs)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    childProcess p(programCommand(program, args));
+    auto elapsedMs = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    while (elapsedMs() < limitMs) {
+        if ((line && p.waitLine(line, 2)) || check())
+            return elapsedMs();
+        if (!line)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return -1;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point t0)

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace benchSupport {
 
@@ -35,6 +37,19 @@ double meanUs(int rounds, const std::function<void()>& call);
 // warmUp calls: on a loaded machine the other batches measure the
 // neighbours.
 double bestBatchUs(int rounds, const std::function<void()>& call, int warmUp = 20);
+
+// True in a cross-build whose programs run under an emulator (qemu-user
+// for the board's armhf build): the programs a benchmark starts run under
+// it too, and everything takes longer.
+bool emulated();
+// The command that starts a program of this build with its arguments
+// (under the emulator when emulated()).
+std::vector<std::string> programCommand(const std::string& program, const std::vector<std::string>& args);
+// Milliseconds from the start of a program of this build until its output
+// holds the line, or until check() holds; -1 when neither happens within
+// limitMs. The program is killed afterwards.
+double startUpMs(const std::string& program, const std::vector<std::string>& args, const char* line,
+                 const std::function<bool()>& check, int limitMs);
 
 // Standard output to /dev/null while it lives (the trace lines of the
 // screens and the link), back for the figures.

@@ -6,18 +6,19 @@
 // most 3 x the fill); and the time from zk47app's start to cf.guiRdy against a
 // ready stand-in engine beside a minimal Qt program that shows one window.
 //
-//   bench_mainScreen            all figures
-//   bench_mainScreen --minimal  (internal) the minimal program
+//   bench_mainScreen             all figures
+//   bench_mainScreen --start-up  the start-up alone, in namespaces of its own
+//                                (the board build's figure, under qemu-user)
+//   bench_mainScreen --minimal   (internal) the minimal program
 #include "benchApp.h"
 #include "benchSupport.h"
+#include "childProcess.h"
 #include "core/zk.h"
 #include "screens/screenMain.h"
 #include "widgets/vuBars.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPainter>
-#include <QProcess>
 #include <QWidget>
 #include <QWindow>
 #include <sys/shm.h>
@@ -90,33 +91,10 @@ void repaints()
     cf = nullptr;
 }
 
-// Milliseconds from the start of a program until its output holds a line,
-// or until check() is true; -1 when neither happens within 10 s.
-template <typename C>
-double startUpMs(const QString& program, const QStringList& args, const char* line, C check)
+void startUp(const std::string& self)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    double ms = -1;
-    while (t.elapsed() < 10000) {
-        p.waitForReadyRead(2);
-        if ((line && p.readAll().contains(line)) || check()) {
-            ms = double(t.nsecsElapsed()) / 1e6;
-            break;
-        }
-    }
-    p.kill();
-    p.waitForFinished(2000);
-    return ms;
-}
-
-void startUp(const QString& self)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + "/..";
-    const QString app = dir + "/zk47app", standin = dir + "/standin/zkMgrStandin";
+    const std::string dir = QCoreApplication::applicationDirPath().toStdString() + "/..";
+    const std::string app = dir + "/zk47app", standin = dir + "/standin/zkMgrStandin";
     qputenv("ZK47_AUTH_FILE", "/tmp/bench-zk47.auth");
     if (FILE* f = fopen("/tmp/bench-zk47.auth", "w")) {
         fputs("bEnch7\n", f);
@@ -124,32 +102,36 @@ void startUp(const QString& self)
         chmod("/tmp/bench-zk47.auth", 0600);
     }
 
-    double minimal = startUpMs(self, {"--minimal"}, "minimal: shown", [] { return false; });
+    // Under the emulator every start takes far longer. The quickest of a
+    // few starts counts: on a loaded machine the others measure the
+    // neighbours.
+    const int limitMs = benchSupport::emulated() ? 300000 : 10000;
+    const int starts = 3;
+    auto quickest = [](double best, double ms) { return ms >= 0 && (best < 0 || ms < best) ? ms : best; };
+    double minimal = -1;
+    for (int i = 0; i < starts; ++i)
+        minimal = quickest(minimal, benchSupport::startUpMs(self, {"--minimal"}, "minimal: shown",
+                                                            [] { return false; }, limitMs));
 
-    QProcess engine;
-    engine.setProcessChannelMode(QProcess::MergedChannels);
-    engine.start(standin, {"--log", "/tmp/bench-standin.log"});
-    bool ready = false;
-    for (int i = 0; i < 500 && !ready; ++i) {
-        engine.waitForReadyRead(10);
-        ready = engine.readAll().contains("standin: ready");
-    }
     double panel = -1;
-    if (ready) {
+    childProcess engine(benchSupport::programCommand(standin, {"--log", "/tmp/bench-standin.log"}));
+    if (engine.waitLine("standin: ready", limitMs)) {
         int id = shmget(42528, 0x18000, 0);
         void* p = id < 0 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
         if (p != reinterpret_cast<void*>(-1)) {
             auto* b = static_cast<SharedConfig*>(p);
-            b->guiRdy = 0;
-            panel = startUpMs(app, {}, nullptr, [b] { return b->guiRdy == 1; });
+            for (int i = 0; i < starts; ++i) {
+                b->guiRdy = 0;
+                panel = quickest(panel, benchSupport::startUpMs(app, {}, nullptr,
+                                                                [b] { return b->guiRdy == 1; }, limitMs));
+            }
             shmdt(p);
         }
     }
-    engine.write("quit\n");
-    engine.waitForFinished(2000);
-    engine.kill();
+    engine.writeLine("quit");
+    engine.wait(limitMs);
 
-    printf("minimal Qt window     %8.1f ms\n", minimal);
+    printf("minimal Qt window     %8.1f ms  (quickest of %d starts)\n", minimal, starts);
     if (panel < 0)
         printf("zk47app to guiRdy     not measured (no ready stand-in, or the program never "
                "marked the interface up)\n");
@@ -162,13 +144,19 @@ void startUp(const QString& self)
 
 int main(int argc, char** argv)
 {
-    benchSupport::benchApp a(argc, argv);
+    const bool startUpOnly = argc > 1 && !strcmp(argv[1], "--start-up");
+    // The start-up alone runs in namespaces of its own: the stand-in's
+    // fixed key and port are then its own too.
+    benchSupport::benchApp a(argc, argv, startUpOnly ? "bench_mainScreen --start-up" : nullptr);
     if (argc > 1 && !strcmp(argv[1], "--minimal")) {
         bareFill w(true);
         w.show();
         return a.exec();
     }
-    repaints();
-    startUp(QString::fromLocal8Bit(argv[0]));
+    if (!startUpOnly)
+        repaints();
+    if (benchSupport::emulated())
+        puts("under the emulator (qemu-user)");
+    startUp(argv[0]);
     return 0;
 }

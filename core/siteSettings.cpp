@@ -22,7 +22,7 @@ const fallback defaults[] = {
 };
 
 // Longest line taken from the file; a longer one is ignored.
-constexpr size_t maxLine = 1024;
+constexpr size_t siteSettingsMaxLine = 1024;
 
 std::vector<std::string> readLines()
 {
@@ -37,7 +37,7 @@ std::vector<std::string> readLines()
 // The key of a "key=value" line, or "" for a comment or a malformed line.
 std::string keyOf(const std::string& line)
 {
-    if (line.empty() || line[0] == '#' || line.size() > maxLine)
+    if (line.empty() || line[0] == '#' || line.size() > siteSettingsMaxLine)
         return {};
     const size_t eq = line.find('=');
     return eq == std::string::npos ? std::string() : line.substr(0, eq);
@@ -69,7 +69,7 @@ std::string siteSettings::value(const std::string& key)
 int siteSettings::set(const std::string& key, const std::string& value)
 {
     if (key.empty() || key.find('=') != std::string::npos || hasBreak(key) || hasBreak(value) ||
-        key.size() + value.size() + 1 > maxLine)
+        key.size() + value.size() + 1 > siteSettingsMaxLine)
         return -1;
     std::ostringstream out;
     bool done = false;

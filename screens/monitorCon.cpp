@@ -18,7 +18,7 @@ namespace {
 using paintKit::colour;
 using paintKit::role;
 
-const controlDef buttons[] = {
+const controlDef monitorConButtons[] = {
     {monitorCon::idPlus, ctl::button, centred(580, 190, 80, 50), "+"},
     {monitorCon::idMinus, ctl::button, centred(580, 280, 80, 50), "-"},
     {monitorCon::idClose, ctl::button, centred(430, 350, 80, 50), "Close"},
@@ -27,14 +27,14 @@ const controlDef buttons[] = {
 };
 
 const QRect panel(380, 100, 300, 300);
-const QPoint titleAt(420, 130);
+const QPoint monitorConTitleAt(420, 130);
 const QLine titleRule(410, 150, 600, 150);
 
 } // namespace
 
 monitorCon::monitorCon(QWidget* parent) : popupPanel(parent)
 {
-    controls.add(buttons);
+    controls.add(monitorConButtons);
     if (net)
         net->send("MONITORLEVEL");
 }
@@ -141,7 +141,7 @@ void monitorCon::paintEvent(QPaintEvent* e)
                QString::asprintf("%2.1f", double(cf->monitorLevel) / 10.0));
     if (e->rect() != levelRect) {
         paintKit::setFont(p, 18);
-        p.drawText(titleAt, tr("Monitor Volume"));
+        p.drawText(monitorConTitleAt, tr("Monitor Volume"));
         p.setPen(QPen(colour(role::marker), 2));
         p.drawLine(titleRule);
         p.setPen(QPen(colour(role::caption), 1));

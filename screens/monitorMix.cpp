@@ -46,8 +46,8 @@ const part namePart{100, 95, 80, 20};
 // The in-the-mix box takes presses this far around it.
 constexpr int enableReach = 20;
 
-const QPoint titleAt(60, 55);
-const QLine titleRule(50, 75, 570, 75);
+const QPoint monitorMixTitleAt(60, 55);
+const QLine monitorMixTitleRule(50, 75, 570, 75);
 
 lwButton boxAt(const QRect& r)
 {
@@ -133,9 +133,9 @@ void monitorMix::paintEvent(QPaintEvent* e)
     QPainter p(this);
     paintKit::setFont(p, 18);
     drawPanel(&p, panelRect);
-    p.drawText(titleAt, tr("Monitor Mix"));
+    p.drawText(monitorMixTitleAt, tr("Monitor Mix"));
     p.setPen(QPen(colour(role::marker), 2));
-    p.drawLine(titleRule);
+    p.drawLine(monitorMixTitleRule);
     p.setPen(QPen(colour(role::caption), 1));
     controls.paint(p);
     const QRect exposed = e->rect();

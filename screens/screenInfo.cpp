@@ -65,7 +65,7 @@ const boardDef boardDefs[] = {
 
 // Column x of the board page: label, then the seven values.
 const int columnX[] = {15, 125, 195, 265, 335, 405, 475, 545};
-const char* const headings[] = {"Board", "BrdId", "Addr", "HwRev", "LdrVer", "LdrCs", "fwVer", "fwCs"};
+const char* const screenInfoHeadings[] = {"Board", "BrdId", "Addr", "HwRev", "LdrVer", "LdrCs", "fwVer", "fwCs"};
 
 struct hdmiVariant {
     int code;
@@ -336,8 +336,8 @@ void screenInfo::drawBd(QPainter* p, const QString& name, int y, const boardInfo
 void screenInfo::drawBoardPage(QPainter* p)
 {
     p->drawRoundedRect(QRectF(pageBox), boxRadius, boxRadius);
-    for (size_t i = 0; i < std::size(headings); ++i)
-        p->drawText(columnX[i], 124, tr(headings[i]));
+    for (size_t i = 0; i < std::size(screenInfoHeadings); ++i)
+        p->drawText(columnX[i], 124, tr(screenInfoHeadings[i]));
     int y = firstRowY;
     for (const boardRow& r : boardRows()) {
         drawBd(p, r.label, y, cf->boards[r.record]);

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the armhf cross-build needs: Debian's cross compilers, the
 # armhf C library, GoogleTest for armhf and qemu-user to run the armhf
-# tests. With --qt also Qt 6, libxml2 and libcrypt for armhf (multiarch),
-# for a cross-build of zk47app. Does nothing when all is there already.
+# tests. With --qt also Qt 6, libxml2, libcrypt and ftplib for armhf
+# (multiarch) for a cross-build of zk47app, Qt's build tools for this
+# machine, and what the panel's smoke run under qemu draws with: Qt's VNC
+# platform for armhf and the panel's font. Does nothing when all is there
+# already.
 set -euo pipefail
 packages=(crossbuild-essential-armhf qemu-user libgtest-dev:armhf)
 if [ "${1:-}" = "--qt" ]; then
     # libftp-dev is not multiarch: its armhf library (libftp4) is enough,
     # the header is the same on every architecture.
-    packages+=(qt6-base-dev:armhf libxml2-dev:armhf libcrypt-dev:armhf libftp4:armhf libftp-dev)
+    packages+=(qt6-base-dev:armhf qt6-base-dev-tools libxml2-dev:armhf libcrypt-dev:armhf
+        libftp4:armhf libftp-dev qt6-qpa-plugins:armhf fontconfig ttf-bitstream-vera)
 fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
 # Installs a built tree (default build/) into a staging folder, makes the
-# Debian package with cpack and checks both: the programs and theme files
-# where the board expects them, the package's contents and its Debian
-# dependencies, and that apt can install it on this Debian with them.
+# Debian package with cpack and checks both: the programs (built for the
+# package's architecture) and theme files where the board expects them, the
+# package's name, architecture, contents and Debian dependencies, and that
+# apt can install it on this Debian with them. A cross-build (the board's
+# build-armhf/) gives the armhf package, whose dependencies apt resolves
+# among the armhf packages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(cd "${1:-$root/build}" && pwd)   # absolute: apt takes a bare relative path for a package name
 stage="$dir/stage"
 
 fail() { echo "package check: $*" >&2; exit 1; }
+
+# The architecture the build is for: the cross-build's, else this machine's.
+arch=$(sed -n 's/^ZK_DEB_ARCH:[A-Z]*=//p' "$dir/CMakeCache.txt")
+[ -n "$arch" ] || arch=$(dpkg --print-architecture)
+case $arch in
+armhf) machine="ARM" ;;
+amd64) machine="X86-64" ;;
+arm64) machine="AArch64" ;;
+*) machine="" ;;
+esac
 
 rm -rf "$stage"
 DESTDIR="$stage" cmake --install "$dir" >/dev/null
@@ -17,15 +30,26 @@ for f in qmx/bin/zk47app qmx/bin/execHost \
     [ -e "$stage/$f" ] || fail "cmake --install left no /$f"
 done
 [ -x "$stage/qmx/bin/execHost" ] && [ -x "$stage/qmx/bin/zk47app" ] || fail "programs not executable"
+if [ -n "$machine" ]; then
+    for p in zk47app execHost; do
+        readelf -h "$stage/qmx/bin/$p" | grep -q "Machine: .*$machine" ||
+            fail "/qmx/bin/$p is not a program for $arch"
+    done
+fi
 
 rm -f "$dir"/zk47_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 deb=$(ls "$dir"/zk47_*.deb)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$dir/CMakeCache.txt")
+[ "$(basename "$deb")" = "zk47_${version}_$arch.deb" ] ||
+    fail "$(basename "$deb") is not named zk47_${version}_$arch.deb"
 contents=$(dpkg-deb --contents "$deb")
 for f in ./qmx/bin/zk47app ./qmx/bin/execHost ./qmx/lib/ui/zk47/guicolors.txt; do
     grep -q " $f\$" <<<"$contents" || fail "$deb holds no $f"
 done
 info=$(dpkg -I "$deb")
+[ "$(sed -n 's/^ Architecture: //p' <<<"$info")" = "$arch" ] ||
+    fail "$deb is not for $arch: $(grep Architecture <<<"$info")"
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 for p in libc6 libqt6widgets6 libxml2 libftp4 libcrypt1; do
     grep -qw "$p" <<<"$depends" || fail "Depends lacks $p: $depends"
@@ -37,6 +61,13 @@ echo "$(basename "$deb"): $(grep -c . <<<"$contents") entries; Depends: $depends
 if command -v apt-get >/dev/null && [ "$(id -u)" -eq 0 ]; then
     apt-get install -s --no-install-recommends "$deb" >"$dir/apt-plan.txt" 2>&1 ||
         { cat "$dir/apt-plan.txt" >&2; fail "apt cannot install $deb"; }
-    grep -q "^Inst zk47 " "$dir/apt-plan.txt" || fail "apt plans no install of zk47"
+    grep -Eq "^Inst zk47(:$arch)? " "$dir/apt-plan.txt" || fail "apt plans no install of zk47"
+    # Each dependency is met by a package of the package's architecture:
+    # installed already, or in apt's plan.
+    for p in $(sed -E 's/\([^)]*\)//g; s/,/ /g' <<<"$depends"); do
+        dpkg-query -W -f='${Status}' "$p:$arch" 2>/dev/null | grep -q 'install ok installed' ||
+            grep -Eq "^Inst $p(:$arch)? " "$dir/apt-plan.txt" ||
+            fail "apt meets the dependency $p with no $arch package"
+    done
     echo "apt would install $(basename "$deb") with $(grep -c '^Inst' "$dir/apt-plan.txt") package(s)"
 fi

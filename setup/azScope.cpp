@@ -12,7 +12,7 @@
 
 namespace {
 
-void sleepReal(int ms) { QThread::msleep(ulong(ms)); }
+void azScopeSleepReal(int ms) { QThread::msleep(ulong(ms)); }
 
 bool ready()
 {
@@ -23,7 +23,7 @@ bool ready()
 } // namespace
 
 const QRect azScope::area(QPoint(512, 96), QPoint(767, 351));
-void (*azScope::sleepMs)(int) = sleepReal;
+void (*azScope::sleepMs)(int) = azScopeSleepReal;
 void (*azScope::requested)() = nullptr;
 
 uint8_t& azScope::cell(SharedConfig& block, int i, int k)

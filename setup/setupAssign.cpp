@@ -11,7 +11,7 @@
 
 namespace {
 
-const controlDef table[] = {
+const controlDef assignTable[] = {
     {setupAssign::idAssign, ctl::button, centred(700, 100, 140, 40), "Assign", 18},
     {setupAssign::idMore, ctl::square, centred(200, 380, 12, 12)},
     // The format list first: its open rows lie over the "More" switch.
@@ -29,7 +29,7 @@ QString slotText(const char (&slot)[20])
 setupAssign::setupAssign()
     : setupScreen("setupAssign", "Format Button Assignments", background::formats)
 {
-    controls.add(table);
+    controls.add(assignTable);
     zkCombo& numbers = controls.combo(idButton);
     for (int n = 1; n <= buttons; ++n)
         numbers.addItem(trText("Button %1").arg(n), n);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const controlDef table[] = {
+const controlDef audioTable[] = {
     {setupAudio::idEditFormats, ctl::button, centred(600, 120, 250, 40), "Edit Formats", 20},
     {setupAudio::idAssign, ctl::button, centred(600, 200, 250, 40), "Assign Buttons", 20},
     {setupAudio::idSource, ctl::button, centred(97, 360, 130, 80), "Input\nSource", 18},
@@ -26,7 +26,7 @@ const controlDef table[] = {
     {setupAudio::idStartup, ctl::combo, QRect(100, 180, 250, 40), nullptr, 18},
 };
 
-const setupScreen::screenLink targets[] = {
+const setupScreen::screenLink audioTargets[] = {
     {setupAudio::idEditFormats, screenId::editFmt}, {setupAudio::idAssign, screenId::assign},
     {setupAudio::idSource, screenId::src},          {setupAudio::idFormatOptions, screenId::formatOpt},
     {setupAudio::idEq, screenId::eqSet},            {setupAudio::idProfile, screenId::profile},
@@ -43,7 +43,7 @@ QString blockName(const char (&field)[20])
 setupAudio::setupAudio() : setupScreen("setupAudio", "Audio Format Setup", background::formats)
 {
     cycle.knobFirst = true;
-    controls.add(table);
+    controls.add(audioTable);
     changed();
 }
 
@@ -103,7 +103,7 @@ void setupAudio::pressed(const controlSet::hit& h)
     else if (h.id == idStartup)
         commitChoice(h, notices::startupFmt, nullptr, true);
     else
-        openLinked(targets, h.id);
+        openLinked(audioTargets, h.id);
 }
 
 void setupAudio::paintScreen(QPainter& p)

@@ -17,7 +17,7 @@ const controlDef controlTable[] = {
     {setupBe::idFreq, ctl::valueButton, centred(710, 275, 90, 40)},
 };
 
-const screenText labels[] = {
+const screenText beLabels[] = {
     {92, 128, "Pink Noise enable"},
     {142, 178, "Center"},
     {142, 228, "LFE"},
@@ -78,7 +78,7 @@ void setupBe::paintScreen(QPainter& p)
     p.drawLine(400, 60, 400, 410);
     p.setPen(plainPen(textColor(), 1));
     paintKit::setFont(p, 20);
-    drawScreenTexts(p, *this, labels);
+    drawScreenTexts(p, *this, beLabels);
     const uint32_t pink = cf ? cf->obePink : 0;
     for (const pinkBox& b : pinkBoxes)
         controls.setOn(b.id, pink & b.bit);

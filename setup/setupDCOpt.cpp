@@ -20,7 +20,7 @@ constexpr int matrixItem = 7;   // a combo value only: cf.esMode 6 with the matr
 
 // Hit order: HI, VI, route 7-8, bass enhancement, copy surrounds. Route
 // 7-8 and copy share a place; they are never shown together.
-const controlDef controlTable[] = {
+const controlDef dcOptControlTable[] = {
     {setupDCOpt::idMapping, ctl::combo, QRect(55, 100, 250, 40), nullptr, 17},
     {setupDCOpt::idHi, ctl::square, centred(45, 340, 12, 12)},
     {setupDCOpt::idVi, ctl::square, centred(45, 385, 12, 12)},
@@ -30,11 +30,11 @@ const controlDef controlTable[] = {
 };
 
 // Label drawing order: HI, VI, route 7-8, bass, copy.
-struct box {
+struct dcOptBox {
     int id;
     screenText label;
 };
-const box boxes[] = {
+const dcOptBox boxes[] = {
     {setupDCOpt::idHi, {75, 345, "DCP includes HI"}},
     {setupDCOpt::idVi, {75, 395, "DCP includes VI"}},
     {setupDCOpt::idRoute78, {75, 300, "Route 7-8 to 9-10"}},
@@ -69,7 +69,7 @@ setupDCOpt::setupDCOpt() : setupScreen("setupDCOpt", "DC Audio Configuration", b
 {
     showHeading = false;
     cycle.knobFirst = true;
-    controls.add(controlTable);
+    controls.add(dcOptControlTable);
     changed();
 }
 
@@ -256,7 +256,7 @@ void setupDCOpt::paintScreen(QPainter& p)
     if (cf)
         p.drawText(400, 40, trText("Current Format: %1").arg(QString::fromStdString(fieldText(cf->format))));
     paintKit::setFont(p, 18);
-    for (const box& b : boxes)
+    for (const dcOptBox& b : boxes)
         if (controls.isVisible(b.id))
             drawScreenTexts(p, *this, &b.label, 1);
     p.setPen(plainPen(t.generalLine, 3));

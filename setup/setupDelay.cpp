@@ -27,7 +27,7 @@ const value values[] = {
     {notices::fadeOut, {440, 290, "Fade Out:"}, shown::plain},
 };
 
-const controlDef controlTable[] = {
+const controlDef delayControlTable[] = {
     {setupDelay::idGlobal, ctl::valueButton, centred(300, 80, 80, 40)},
     {setupDelay::idSurrOffset, ctl::valueButton, centred(700, 80, 80, 40)},
     {setupDelay::idSurrDelay, ctl::valueButton, centred(300, 150, 80, 40)},
@@ -54,7 +54,7 @@ setupDelay::setupDelay()
     showFormat = true;
     // The paint after the show draws the values; no refresh of its own.
     cycle.refreshOnShow = false;
-    controls.add(controlTable);
+    controls.add(delayControlTable);
     // The fades live on a 20 ms grid; this is settled once, in the block
     // only, without telling the engine.
     if (cf) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-const controlDef controlTable[] = {
+const controlDef diracControlTable[] = {
     {setupDirac::idList, ctl::list, QRect(450, 70, 300, 280)},
     {setupDirac::idEnable, ctl::label, centred(150, 100, 220, 60)},
     {setupDirac::idDelete, ctl::button, centred(600, 390, 100, 40), "Delete", 18, 6},
@@ -32,7 +32,7 @@ const char deleteTemplate[] = "DIRACCOEF DELETE ";
 setupDirac::setupDirac() : setupScreen("setupDirac", nullptr, background::eqs)
 {
     showHeading = false;
-    controls.add(controlTable);
+    controls.add(diracControlTable);
     coefList().knobActive = 1;
     const QRect r = controls.rect(idEnable);
     enableBt = std::make_unique<lwButton>(150, 100, r.width(), r.height());

@@ -25,7 +25,7 @@
 
 namespace {
 
-const controlDef controlTable[] = {
+const controlDef dirac2ControlTable[] = {
     {setupDirac2::idList, ctl::list, QRect(20, 90, 760, 229)},
     {setupDirac2::idEnable, ctl::label, centred(300, 370, 120, 50)},
     {setupDirac2::idSelect, ctl::button, centred(100, 370, 100, 50), "Select\nSlot", 18, 6},
@@ -72,7 +72,7 @@ bool regularFile(const dirent* e, const char* path)
 setupDirac2::setupDirac2() : setupScreen("setupDirac2", nullptr, background::eqs)
 {
     showHeading = false;
-    controls.add(controlTable);
+    controls.add(dirac2ControlTable);
     zkList& l = slotList();
     std::copy(std::begin(listColumns), std::end(listColumns), l.colX);
     l.knobActive = 1;

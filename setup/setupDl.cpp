@@ -18,7 +18,7 @@
 
 namespace {
 
-int columnX(int position) { return 95 + 75 * position; }
+int dlColumnX(int position) { return 95 + 75 * position; }
 
 // The rows of the eight positions: id base, kind and centre y.
 struct rowDef {
@@ -47,7 +47,7 @@ struct caption {
     const char* text;
     int y;
 };
-const caption captions[] = {
+const caption dlCaptions[] = {
     {"Input\nChans", 100}, {"Delays\n(ms)", 165}, {"Output\nChans", 269}, {"Delays\n(ms)", 333}, {"Total", 377},
 };
 
@@ -83,7 +83,7 @@ setupDl::setupDl() : setupScreen("setupDl", "Channel Delays", background::profil
     std::vector<controlDef> defs(std::begin(pageButtons), std::end(pageButtons));
     for (const rowDef& r : rowsOfPositions)
         for (int p = 0; p < perPage; ++p)
-            defs.push_back({r.idBase + p, r.kind, centred(columnX(p), r.y, 50, 50), nullptr, 14, 6});
+            defs.push_back({r.idBase + p, r.kind, centred(dlColumnX(p), r.y, 50, 50), nullptr, 14, 6});
     controls.add(defs.data(), int(defs.size()));
     // The label buttons are drawn in the screen's own look and take no presses.
     for (int p = 0; p < perPage; ++p) {
@@ -143,7 +143,7 @@ double setupDl::outputTotal(int k)
 
 QRect setupDl::totalRect(int position)
 {
-    return centred(columnX(position), 376, 50, 30);
+    return centred(dlColumnX(position), 376, 50, 30);
 }
 
 void setupDl::calcTotals()
@@ -299,7 +299,7 @@ void setupDl::paintScreen(QPainter& p)
         p.drawLine(20, 218, 780, 218);
         p.setPen(plainPen(t.generalText, 1));
         paintKit::setFont(p, 14);
-        for (const caption& c : captions)
+        for (const caption& c : dlCaptions)
             p.drawText(centred(39, c.y, 50, 40), Qt::AlignCenter, trText(c.text));
     }
     for (int q = 0; q < perPage; ++q) {

@@ -26,7 +26,7 @@ namespace {
 
 using filterKit::clampTo;
 
-const controlDef controlTable[] = {
+const controlDef eqControlTable[] = {
     {setupEq::idChan, ctl::button, centred(95, 35, 70, 45), nullptr, 15, 6},
     {setupEq::idPrev, ctl::button, centred(42, 35, 60, 35), "-", 15, 6},
     {setupEq::idNext, ctl::button, centred(147, 35, 60, 35), "+", 15, 6},
@@ -99,7 +99,7 @@ setupEq::setupEq() : rtaScreen("setupEq", rtaRect)
 {
     for (int b = 0; b < 31; ++b)
         setBar(bandTable[b].label, bandTable[b].freq, b);
-    controls.add(controlTable);
+    controls.add(eqControlTable);
     controls.slider(idLevel).setRange(-200, 100);
     controls.button(idBassCorner).setTextColor(paintKit::colour(paintKit::role::dim));
     controls.button(idTrebleCorner).setTextColor(paintKit::colour(paintKit::role::dim));

@@ -19,7 +19,7 @@ namespace {
 
 // Press order: the lists, the two buttons, then the ticks before the modes
 // (neighbouring zones share two rows; the earlier one wins).
-const controlDef controlTable[] = {
+const controlDef eqCopyControlTable[] = {
     {setupEqCopy::idFrom, ctl::combo, QRect(600, 200, 160, 30)},
     {setupEqCopy::idTo, ctl::combo, QRect(600, 260, 160, 30)},
     {setupEqCopy::idAction, ctl::button, centred(500, 370, 120, 40), "Copy", 18, 6},
@@ -74,7 +74,7 @@ setupEqCopy::setupEqCopy() : setupScreen("setupEqCopy", "Copy/Clear EQ", backgro
 {
     showHeading = false;
     cycle.knobFirst = true;
-    controls.add(controlTable);
+    controls.add(eqCopyControlTable);
     changed();
     controls.combo(idFrom).setCurrent(0);
     controls.combo(idTo).setCurrent(0);

@@ -31,7 +31,7 @@ const controlDef list[] = {
     {setupEqSet::idEqSet, ctl::combo, QRect(100, 110, 250, 40), nullptr, 18},
 };
 
-const setupScreen::screenLink targets[] = {
+const setupScreen::screenLink eqSetTargets[] = {
     {setupEqSet::idEditEqs, screenId::editEq},   {setupEqSet::idDirac, screenId::dirac},
     {setupEqSet::idThirdOctave, screenId::eq},   {setupEqSet::idLevels, screenId::lv},
     {setupEqSet::idParametric, screenId::pm},    {setupEqSet::idCopyClear, screenId::eqCopy},
@@ -84,7 +84,7 @@ void setupEqSet::pressed(const controlSet::hit& h)
     if (h.id == idEqSet)
         commitChoice(h, notices::eqSet, "eqSelect");
     else
-        openLinked(targets, h.id);
+        openLinked(eqSetTargets, h.id);
 }
 
 void setupEqSet::paintScreen(QPainter& p)

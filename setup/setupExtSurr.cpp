@@ -12,7 +12,7 @@
 
 namespace {
 
-const controlDef controlTable[] = {
+const controlDef extSurrControlTable[] = {
     {setupExtSurr::idNone, ctl::square, centred(75, 120, 12, 12)},
     {setupExtSurr::idCopy, ctl::square, centred(75, 200, 12, 12)},
     {setupExtSurr::idMatrix, ctl::square, centred(75, 280, 12, 12)},
@@ -26,19 +26,19 @@ struct choice {
 const choice choices[] = {
     {setupExtSurr::idNone, 0}, {setupExtSurr::idCopy, 1}, {setupExtSurr::idMatrix, 2}};
 
-const screenText labels[] = {
+const screenText extSurrLabels[] = {
     {115, 130, "None"},
     {115, 200, "Copy surround channels to"},
     {115, 220, "rear surround channels"},
 };
 const screenText matrixLabel = {115, 290, "Matrix decode surround channels"};
 
-const char* const offsetWarning =
+const char* const extSurrOffsetWarning =
     "Surround Offset should be adjusted down by typically 2dB when copying side surround to "
     "back surround";
 
 const QRect diagramBox = centred(575, 206, 85, 81);   // x 533..617, y 166..246
-const QRect warningBox(55, 340, 350, 60);             // (55,340)-(404,399)
+const QRect extSurrWarningBox(55, 340, 350, 60);             // (55,340)-(404,399)
 
 const QLine surroundStubs[] = {{508, 181, 533, 181}, {508, 198, 533, 198},
                                {618, 181, 643, 181}, {618, 198, 643, 198}};
@@ -52,7 +52,7 @@ const QLine copyPaths[] = {
     {588, 181, 588, 215}, {588, 215, 618, 215}, {563, 198, 563, 232}, {563, 232, 618, 232}};
 
 int esMode() { return cf ? cf->esMode : 0; }
-int source() { return cf ? cf->source : 0; }
+int extSurrSource() { return cf ? cf->source : 0; }
 
 } // namespace
 
@@ -61,7 +61,7 @@ setupExtSurr::setupExtSurr()
 {
     showFormat = true;
     cycle.takeKnob = false;
-    controls.add(controlTable);
+    controls.add(extSurrControlTable);
 }
 
 bool setupExtSurr::matrixOffered(int source)
@@ -74,7 +74,7 @@ void setupExtSurr::syncControls()
     const int mode = esMode();
     for (const choice& c : choices)
         controls.setOn(c.id, mode == c.mode);
-    controls.setVisible(idMatrix, matrixOffered(source()));
+    controls.setVisible(idMatrix, matrixOffered(extSurrSource()));
 }
 
 void setupExtSurr::pressed(const controlSet::hit& h)
@@ -89,13 +89,13 @@ void setupExtSurr::paintScreen(QPainter& p)
 {
     syncControls();
     const int mode = esMode();
-    const bool matrix = matrixOffered(source());
-    drawScreenTexts(p, *this, labels);
+    const bool matrix = matrixOffered(extSurrSource());
+    drawScreenTexts(p, *this, extSurrLabels);
     if (matrix)
         drawScreenTexts(p, *this, &matrixLabel, 1);
     if (mode == 1) {
         paintKit::setFont(p, 12);
-        p.drawText(warningBox, Qt::AlignCenter | Qt::TextWordWrap, trText(offsetWarning));
+        p.drawText(extSurrWarningBox, Qt::AlignCenter | Qt::TextWordWrap, trText(extSurrOffsetWarning));
     }
     paintDiagram(p, mode, matrix);
     p.setPen(plainPen(textColor(), 1));

@@ -25,7 +25,7 @@ struct flatButton {
 };
 
 // In creation order, which is also the order of hit-testing.
-const flatButton buttons[] = {
+const flatButton flatButtons[] = {
     {when::always, QT_TRANSLATE_NOOP("setupFlat", "System"), 95, 385, screenId::general},
     {when::always, QT_TRANSLATE_NOOP("setupFlat", "Update"), 195, 385, screenId::upd},
     {when::always, QT_TRANSLATE_NOOP("setupFlat", "USB"), 295, 385, screenId::usb},
@@ -74,7 +74,7 @@ const struct {
 };
 
 // Fixed colours of this menu's heading and grey buttons.
-const QColor headingText(220, 220, 220);
+const QColor flatHeadingText(220, 220, 220);
 const QColor greyText(120, 120, 120);
 
 bool present(when w)
@@ -99,7 +99,7 @@ setupFlat::setupFlat() : setupScreen("setupFlat", "Setup", background::general)
     cycle.refreshOnShow = false;
     cycle.takeKnob = false;
     showHeading = false;
-    for (const flatButton& b : buttons) {
+    for (const flatButton& b : flatButtons) {
         if (!present(b.shown))
             continue;
         const controlDef def{b.id, ctl::button, centred(b.cx, b.cy, 85, 40), b.label, 15, 5};
@@ -132,7 +132,7 @@ void setupFlat::paintEvent(QPaintEvent* e)
 {
     {
         QPainter p(this);
-        p.setPen(plainPen(headingText, 1));
+        p.setPen(plainPen(flatHeadingText, 1));
         paintKit::setFont(p, 20);
         p.drawText(400, 40, trText("Current Format: %1").arg(QString::fromStdString(cf ? fieldText(cf->format) : "")));
         p.drawText(20, 40, trText("Setup"));
@@ -145,7 +145,7 @@ void setupFlat::paintEvent(QPaintEvent* e)
             p.drawRoundedRect(QRect(g.frame.topLeft(), g.frame.size() - QSize(1, 1)), 10, 10);
         p.setBrush(Qt::NoBrush);
         paintKit::setFont(p, 13);
-        p.setPen(plainPen(headingText, 1));
+        p.setPen(plainPen(flatHeadingText, 1));
         for (const auto& g : groups)
             p.drawText(QRect(g.frame.topLeft() + QPoint(10, 2), g.frame.bottomRight()),
                        Qt::AlignTop | Qt::AlignLeft, QString::fromLatin1(g.title));

@@ -26,7 +26,7 @@ const setupFormatOpt::place film{TR("Film\nOptions"), screenId::opt};
 #undef TR
 
 // By source code; the row of source 0 ends the table.
-const setupFormatOpt::row buttons[] = {
+const setupFormatOpt::row formatOptButtons[] = {
     {2, {globalDelay, none, nsLevel, extSurr}},
     {3, {globalDelay, none, nsLevel, extSurr}},
     {4, {globalDelay, none, micLevel, extSurr}},
@@ -44,14 +44,14 @@ const setupFormatOpt::row buttons[] = {
     {0, {none, none, none, none}},
 };
 
-const controlDef places[] = {
+const controlDef formatOptPlaces[] = {
     {setupFormatOpt::place1, ctl::button, centred(100, 360, 150, 80), nullptr, 18, 6},
     {setupFormatOpt::place2, ctl::button, centred(300, 360, 150, 80), nullptr, 18, 6},
     {setupFormatOpt::place3, ctl::button, centred(500, 360, 150, 80), nullptr, 18, 6},
     {setupFormatOpt::place4, ctl::button, centred(700, 360, 150, 80), nullptr, 18, 6},
 };
 
-int source() { return cf ? cf->source : 0; }
+int formatOptSource() { return cf ? cf->source : 0; }
 
 } // namespace
 
@@ -59,12 +59,12 @@ setupFormatOpt::setupFormatOpt() : setupScreen("setupFormatOpt", "Format Options
 {
     cycle.refreshOnShow = false;
     cycle.takeKnob = false;
-    controls.add(places);
+    controls.add(formatOptPlaces);
 }
 
 const setupFormatOpt::row* setupFormatOpt::rowFor(int source)
 {
-    for (const row* r = buttons; r->source; ++r)
+    for (const row* r = formatOptButtons; r->source; ++r)
         if (r->source == source)
             return r;
     return nullptr;
@@ -79,7 +79,7 @@ bool setupFormatOpt::event(QEvent* e)
 
 bool setupFormatOpt::pressedFirst(QPoint p)
 {
-    const row* r = rowFor(source());
+    const row* r = rowFor(formatOptSource());
     if (!r)
         return true;
     for (int k = 0; k < 4; ++k)
@@ -98,7 +98,7 @@ void setupFormatOpt::paintScreen(QPainter& p)
     p.setPen(plainPen(lineColor(), 1));
     p.drawLine(20, 240, 780, 240);
     p.setPen(plainPen(fixedColors::ink(), 1));
-    const row* r = rowFor(source());
+    const row* r = rowFor(formatOptSource());
     for (int k = 0; k < 4; ++k)
         controls.setText(place1 + k, r ? trText(r->places[k].label) : QString());
 }

@@ -20,7 +20,7 @@ using g = setupGeneral;
 constexpr int comboPx = 19;
 constexpr int k719Px = 14;
 
-const controlDef combos[] = {
+const controlDef generalCombos[] = {
     {g::idTime, ctl::combo, QRect(370, 60, 240, 40), nullptr, comboPx},
     {g::idMode, ctl::combo, QRect(370, 110, 240, 40), nullptr, comboPx},
     {g::idRate, ctl::combo, QRect(370, 160, 240, 40), nullptr, comboPx},
@@ -43,17 +43,17 @@ const controlDef lowerControls[] = {
     {g::idBright, ctl::valueButton, centred(720, 160, 70, 70), nullptr, 19, 6},
 };
 
-struct item {
+struct generalItem {
     const char* text;
     int value;
 };
-const item timeItems[] = {{"10 seconds", 10}, {"1 Minute", 60}, {"5 Minute", 300}};
-const item modeItems[] = {{"Disabled", 0}, {"Dim Screen", 1}, {"Graphic", 2}, {"Black Screen", 3}};
-const item rateItems[] = {{"Off", 0}, {"48kHz", 48}, {"96kHz", 96}, {"192kHz", 192}};
-const item mapItems[] = {{"Standard 16 Ch Out", 0}, {"Copy Ch1-8 to Ch9-16", 1}};
-const item mapK719Items[] = {{"Ch 9-16 Out Normal", 0}, {"Cpy Ch1-8 to Ch9-16", 1}};
-const item faderItems[] = {{"Global", 0}, {"Format", 1}};
-const item k719Items[] = {
+const generalItem timeItems[] = {{"10 seconds", 10}, {"1 Minute", 60}, {"5 Minute", 300}};
+const generalItem generalModeItems[] = {{"Disabled", 0}, {"Dim Screen", 1}, {"Graphic", 2}, {"Black Screen", 3}};
+const generalItem rateItems[] = {{"Off", 0}, {"48kHz", 48}, {"96kHz", 96}, {"192kHz", 192}};
+const generalItem mapItems[] = {{"Standard 16 Ch Out", 0}, {"Copy Ch1-8 to Ch9-16", 1}};
+const generalItem mapK719Items[] = {{"Ch 9-16 Out Normal", 0}, {"Cpy Ch1-8 to Ch9-16", 1}};
+const generalItem faderItems[] = {{"Global", 0}, {"Format", 1}};
+const generalItem k719Items[] = {
     {"Ch 17-24 Out Normal", 2}, {"Cpy Ch1-8 to Ch17-24", 0}, {"Cpy Ch9-16 to Ch17-24", 1}};
 
 // The navigation buttons and the screens they ask for.
@@ -73,9 +73,9 @@ const screenText rowLabels[] = {
 const screenText mappingLabel[] = {{70, 230, "Output Mapping"}};
 
 template <int N>
-void fill(zkCombo& c, const item (&items)[N], const setupScreen& s)
+void fill(zkCombo& c, const generalItem (&items)[N], const setupScreen& s)
 {
-    for (const item& i : items)
+    for (const generalItem& i : items)
         c.addItem(s.trText(i.text), i.value);
 }
 
@@ -101,7 +101,7 @@ setupGeneral::setupGeneral() : setupScreen("setupGeneral", "System Setup", backg
     // The mapping row's layout is fixed here; a board fitted later is
     // ignored until the program starts again.
     withK719 = k719Now();
-    controls.add(combos);
+    controls.add(generalCombos);
     if (withK719)
         controls.add(mapWithK719);
     else
@@ -109,7 +109,7 @@ setupGeneral::setupGeneral() : setupScreen("setupGeneral", "System Setup", backg
     controls.add(lowerControls);
 
     fill(controls.combo(idTime), timeItems, *this);
-    fill(controls.combo(idMode), modeItems, *this);
+    fill(controls.combo(idMode), generalModeItems, *this);
     fill(controls.combo(idRate), rateItems, *this);
     if (withK719) {
         fill(controls.combo(idMap), mapK719Items, *this);

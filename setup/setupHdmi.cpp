@@ -19,7 +19,7 @@ struct indicator {
 };
 
 // In the order of the touch tests: in every overlap the upper one wins.
-const indicator indicators[] = {
+const indicator hdmiIndicators[] = {
     {h::idSpk51, 50, 100, "5.1", false},
     {h::idNeoOff, 450, 100, "Off", true},
     {h::idNeoMusic, 450, 140, "Music", true},
@@ -32,7 +32,7 @@ const indicator indicators[] = {
     {h::idLfeBoost, 450, 390, "DTS LFE +10dB", true},
 };
 
-const controlDef squares[] = {
+const controlDef hdmiSquares[] = {
     {h::idSpk51, ctl::square, centred(50, 100, 12, 12)},
     {h::idSpk71, ctl::square, centred(50, 140, 12, 12)},
     {h::idNeoOff, ctl::square, centred(450, 100, 12, 12)},
@@ -45,7 +45,7 @@ const controlDef squares[] = {
     {h::idLfeBoost, ctl::square, centred(450, 390, 12, 12)},
 };
 
-const screenText headings[] = {{20, 80, "Speaker Configuration"}, {420, 280, "Misc Options"}};
+const screenText hdmiHeadings[] = {{20, 80, "Speaker Configuration"}, {420, 280, "Misc Options"}};
 const screenText dtsHeading[] = {{420, 80, "DTS Neo:6 Option"}};
 const screenText dtsNote[] = {{450, 220, "DTS Neo:6 is applied only when"},
                               {450, 240, "receiving 2-channel stream"}};
@@ -65,7 +65,7 @@ bool dts() { return cf && cf->dtsOptions; }
 
 const indicator* indicatorOf(int id)
 {
-    for (const indicator& i : indicators)
+    for (const indicator& i : hdmiIndicators)
         if (i.id == id)
             return &i;
     return nullptr;
@@ -86,7 +86,7 @@ setupHdmi::setupHdmi() : setupScreen("setupHdmi", nullptr, background::formats)
     showHeading = false;
     cycle.refreshOnShow = false;
     cycle.takeKnob = false;
-    controls.add(squares);
+    controls.add(hdmiSquares);
 }
 
 QRect setupHdmi::touchArea(int id)
@@ -99,7 +99,7 @@ QRect setupHdmi::touchArea(int id)
 
 int setupHdmi::indicatorAt(QPoint p)
 {
-    for (const indicator& i : indicators) {
+    for (const indicator& i : hdmiIndicators) {
         if (i.dtsOnly && !dts())
             continue;
         if (touchArea(i.id).contains(p))
@@ -168,7 +168,7 @@ bool setupHdmi::pressedFirst(QPoint p)
 
 void setupHdmi::sync()
 {
-    for (const indicator& i : indicators) {
+    for (const indicator& i : hdmiIndicators) {
         controls.setVisible(i.id, !i.dtsOnly || dts());
         controls.setOn(i.id, lit(i.id));
     }
@@ -188,10 +188,10 @@ void setupHdmi::paintScreen(QPainter& p)
 
     paintKit::setFont(p, 18);
     p.setPen(plainPen(textColor(), 1));
-    drawScreenTexts(p, *this, headings);
+    drawScreenTexts(p, *this, hdmiHeadings);
     if (dts())
         drawScreenTexts(p, *this, dtsHeading);
-    for (const indicator& i : indicators)
+    for (const indicator& i : hdmiIndicators)
         if (!i.dtsOnly || dts())
             p.drawText(i.cx + 20, i.cy + 10, trText(i.label));
     if (dts()) {

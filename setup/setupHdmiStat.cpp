@@ -30,7 +30,7 @@ constexpr int typeEdid = 56;
 // The update codes of the two board variants.
 const char* const variantCodes[] = {"f2e38", "292e38"};
 
-const controlDef controlTable[] = {
+const controlDef hdmiStatControlTable[] = {
     {s::idReadEdid, ctl::button, centred(480, 380, 140, 40), "Read EDID", 16, 5},
     {s::idConfigEdid, ctl::button, centred(640, 380, 140, 40), "Config EDID", 16, 5},
     {s::idUpdate, ctl::button, centred(560, 300, 300, 40), "Update KVR Firmware", 16, 5},
@@ -75,7 +75,7 @@ const char* const colourSpaces[] = {
 };
 
 // The panel's text and rectangle.
-const QRect panelRect(200, 100, 400, 200);
+const QRect hdmiStatPanelRect(200, 100, 400, 200);
 const char* const panelText = "You are about to update KVR f/w\nThis will take several minutes\n";
 const char* const noReplyRow = "No reply from the HDMI board";
 const char* const unreadableRow = "The EDID text could not be read";
@@ -109,8 +109,8 @@ bool sameFile(const fileState& a, const fileState& b)
 setupHdmiStat::setupHdmiStat() : setupScreen("setupHdmiStat", "HDMI Status", background::formats)
 {
     showHeading = false;
-    controls.add(controlTable);
-    for (const controlDef& d : controlTable)
+    controls.add(hdmiStatControlTable);
+    for (const controlDef& d : hdmiStatControlTable)
         if (d.kind == ctl::button)
             controls.button(d.id).setTextColor(fixedColors::ink());
     addCycleTimer(600, [this] { statusTick(); });
@@ -387,8 +387,8 @@ void setupHdmiStat::paintFirmware(QPainter& p)
 void setupHdmiStat::paintPanel(QPainter& p)
 {
     paintKit::setFont(p, 16);
-    paintPanelBox(p, panelRect, 12);
-    p.drawText(panelRect, Qt::AlignCenter, trText(panelText));
+    paintPanelBox(p, hdmiStatPanelRect, 12);
+    p.drawText(hdmiStatPanelRect, Qt::AlignCenter, trText(panelText));
     controls.paint(p, idContinue);
     controls.paint(p, idCancel);
 }

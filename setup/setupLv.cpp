@@ -36,13 +36,13 @@ struct rowLabel {
 const rowLabel sideLabels[] = {{"Pink", 80}, {"Noise", 100}, {"Chan", 300}, {"Mute", 320}};
 const rowLabel panelLabels[] = {{"Analog", 160}, {"Level", 180}, {"(dB)", 200}, {"Invert", 240}};
 
-struct panelText {
+struct lvPanelText {
     int x, y;
     const char* text;
 };
-const panelText dvTexts[] = {{490, 377, "Digital"}, {490, 397, "Volume"}, {600, 387, "Enable"}, {714, 387, "Offset"}};
-const panelText pinkTexts[] = {{320, 377, "Pink Noise"}, {320, 397, "Multi Chan"}};
-const panelText masterTexts[] = {{26, 377, "Master"}, {26, 397, "Fader"}, {190, 377, "Master"}, {190, 397, "Mute"}};
+const lvPanelText dvTexts[] = {{490, 377, "Digital"}, {490, 397, "Volume"}, {600, 387, "Enable"}, {714, 387, "Offset"}};
+const lvPanelText pinkTexts[] = {{320, 377, "Pink Noise"}, {320, 397, "Multi Chan"}};
+const lvPanelText masterTexts[] = {{26, 377, "Master"}, {26, 397, "Fader"}, {190, 377, "Master"}, {190, 397, "Mute"}};
 
 int toggled(int v) { return v == 0 ? 1 : 0; }
 int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -283,7 +283,7 @@ void setupLv::paintColumns(QPainter& p, const QRect& r)
 void setupLv::paintPanels(QPainter& p, const QRect& r)
 {
     const GuiColors& t = themeColors();
-    auto texts = [&](const panelText* list, int count) {
+    auto texts = [&](const lvPanelText* list, int count) {
         p.setPen(plainPen(t.generalText, 1));
         paintKit::setFont(p, 15);
         for (int i = 0; i < count; ++i)

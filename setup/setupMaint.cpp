@@ -8,7 +8,7 @@
 
 namespace {
 
-const controlDef controlTable[] = {
+const controlDef maintControlTable[] = {
     // The button's text is not translated: it has no caption of the table.
     {setupMaint::idDemo, ctl::button, centred(200, 100, 240, 40), nullptr, 14, 5},
 };
@@ -31,13 +31,13 @@ setupMaint::setupMaint() : setupScreen("setupMaint", nullptr, background::system
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pageFill);
     setPalette(pal);
-    controls.add(controlTable);
+    controls.add(maintControlTable);
     controls.setText(idDemo, QStringLiteral("VU Demo mode"));
 }
 
 QRect setupMaint::demoTouch()
 {
-    return controlTable[0].rect.adjusted(-20, -20, 80, 20);
+    return maintControlTable[0].rect.adjusted(-20, -20, 80, 20);
 }
 
 void setupMaint::pressed(const controlSet::hit& h)

@@ -13,12 +13,12 @@
 namespace {
 
 // Hit order: the matrix decoder first.
-const controlDef controlTable[] = {
+const controlDef matrixControlTable[] = {
     {setupMatrix::idMatrix, ctl::square, centred(75, 190, 15, 15), nullptr, 0, 12},
     {setupMatrix::idObe, ctl::square, centred(75, 295, 15, 15), nullptr, 0, 6},
 };
 
-const screenText headings[] = {
+const screenText matrixHeadings[] = {
     {20, 40, "Matrix and Routing"},
     {115, 200, "Enable Matrix Decoder"},
     {110, 305, "Enable Bass Enhancement"},
@@ -42,7 +42,7 @@ setupMatrix::setupMatrix() : setupScreen("setupMatrix", nullptr, background::for
     QPalette pal = palette();
     pal.setColor(QPalette::Window, paper);
     setPalette(pal);
-    controls.add(controlTable);
+    controls.add(matrixControlTable);
 }
 
 void setupMatrix::syncControls()
@@ -62,7 +62,7 @@ void setupMatrix::paintScreen(QPainter& p)
     syncControls();
     p.setPen(plainPen(fixedColors::ink(), 3));
     paintKit::setFont(p, 20);
-    drawScreenTexts(p, *this, headings);
+    drawScreenTexts(p, *this, matrixHeadings);
     if (cf)
         p.drawText(400, 40, trText("Current Format: %1").arg(QString::fromStdString(fieldText(cf->format))));
     p.drawLine(20, 50, 780, 50);

@@ -12,7 +12,7 @@
 namespace {
 
 // Hit order: route 0 before route 3, whose zones overlap by 2 pixels.
-const controlDef controlTable[] = {
+const controlDef micLevelControlTable[] = {
     {setupMicLevel::idGain, ctl::valueButton, centred(537, 187, 80, 40), nullptr, 20, 3},
     {setupMicLevel::idRoute0, ctl::square, centred(82, 170, 12, 12)},
     {setupMicLevel::idRoute1, ctl::square, centred(82, 220, 12, 12)},
@@ -62,7 +62,7 @@ setupMicLevel::setupMicLevel()
 {
     showFormat = true;
     cycle.refreshOnShow = false;
-    controls.add(controlTable);
+    controls.add(micLevelControlTable);
 }
 
 int setupMicLevel::lvlToDb(int v)

@@ -16,7 +16,7 @@ constexpr int matrixRoute = 4;
 constexpr int micCentre = 3;
 
 // In hit order.
-const controlDef controlTable[] = {
+const controlDef nsLevelControlTable[] = {
     {setupNSLevel::idRoute1, ctl::square, centred(75, 120, 12, 12)},
     {setupNSLevel::idRoute2, ctl::square, centred(75, 170, 12, 12)},
     {setupNSLevel::idRoute3, ctl::square, centred(75, 220, 12, 12)},
@@ -27,12 +27,12 @@ const controlDef controlTable[] = {
     {setupNSLevel::idMicEn, ctl::square, centred(475, 380, 12, 12)},
 };
 
-struct route {
+struct nsLevelRoute {
     int id;
     int value;
     screenText label;
 };
-const route routes[] = {
+const nsLevelRoute nsLevelRoutes[] = {
     {setupNSLevel::idRoute1, 1, {115, 125, "Screen channels (L/R)"}},
     {setupNSLevel::idRoute2, 2, {115, 175, "Surround channels (Ls/Rs)"}},
     {setupNSLevel::idRoute3, 3, {115, 225, "Screen and surround channels"}},
@@ -47,18 +47,18 @@ const screenText fixedTexts[] = {
 };
 const screenText gainHeading[] = {{470, 105, "Nonsync1 gain"}, {470, 105, "Nonsync2 gain"}};
 
-const QRect routeBox = centred(646, 195, 85, 115);   // (604,138)-(688,252)
+const QRect nsLevelRouteBox = centred(646, 195, 85, 115);   // (604,138)-(688,252)
 
-const QLine inputLines[] = {
+const QLine nsLevelInputLines[] = {
     {480, 152, 495, 152}, {480, 237, 495, 237}, {574, 152, 604, 152}, {574, 237, 604, 237}};
 const QLine screenStubs[] = {{690, 152, 715, 152}, {690, 169, 715, 169}};
-const screenText screenOutputs[] = {{720, 156, "1 L"}, {720, 174, "2 R"}};
+const screenText nsLevelScreenOutputs[] = {{720, 156, "1 L"}, {720, 174, "2 R"}};
 const QLine centreStub[] = {{690, 187, 715, 187}};
-const screenText centreOutput[] = {{720, 192, "3 C"}};
+const screenText nsLevelCentreOutput[] = {{720, 192, "3 C"}};
 const QLine matrixSplit[] = {
     {690, 228, 700, 228}, {700, 220, 700, 237}, {700, 220, 715, 220}, {700, 237, 715, 237}};
-const QLine surroundStubs[] = {{690, 220, 715, 220}, {690, 237, 715, 237}};
-const screenText surroundOutputs[] = {{720, 225, "5 Ls"}, {720, 242, "6 Rs"}};
+const QLine nsLevelSurroundStubs[] = {{690, 220, 715, 220}, {690, 237, 715, 237}};
+const screenText nsLevelSurroundOutputs[] = {{720, 225, "5 Ls"}, {720, 242, "6 Rs"}};
 const QLine screenPaths[] = {
     {604, 152, 690, 152}, {604, 237, 640, 237}, {640, 169, 640, 237}, {640, 169, 690, 169}};
 const QLine surroundPaths[] = {
@@ -66,7 +66,7 @@ const QLine surroundPaths[] = {
 
 int field(int32_t SharedConfig::*m) { return cf ? cf->*m : 0; }
 
-void put(const notice& n, int value)
+void nsLevelPut(const notice& n, int value)
 {
     if (int32_t* f = notices::field(n))
         *f = value;
@@ -86,7 +86,7 @@ setupNSLevel::setupNSLevel()
 {
     showFormat = true;
     cycle.refreshOnShow = false;
-    controls.add(controlTable);
+    controls.add(nsLevelControlTable);
 }
 
 int setupNSLevel::gainIndex(int source, int side)
@@ -110,7 +110,7 @@ void setupNSLevel::syncControls()
     else if (shownInput != 3)
         shownInput = 2;
     const int r = field(&SharedConfig::nsRoute);
-    for (const route& x : routes)
+    for (const nsLevelRoute& x : nsLevelRoutes)
         controls.setOn(x.id, r == x.value);
     controls.setOn(idGainL, selected == 1);
     controls.setOn(idGainR, selected == 2);
@@ -130,14 +130,14 @@ void setupNSLevel::chooseRoute(int r)
     }
     if (r == matrixRoute)
         notices::commit(notices::nsMicEnable, 0);
-    put(notices::matrixEn, r == matrixRoute ? 1 : 0);
+    nsLevelPut(notices::matrixEn, r == matrixRoute ? 1 : 0);
     notices::commit(notices::nsRoute, r);
     notices::send(notices::matrixEn);
 }
 
 void setupNSLevel::pressed(const controlSet::hit& h)
 {
-    for (const route& x : routes)
+    for (const nsLevelRoute& x : nsLevelRoutes)
         if (x.id == h.id)
             chooseRoute(x.value);
     switch (h.id) {
@@ -172,7 +172,7 @@ void setupNSLevel::paintScreen(QPainter& p)
     syncControls();
     drawScreenTexts(p, *this, &gainHeading[shownInput == 2 ? 0 : 1], 1);
     drawScreenTexts(p, *this, fixedTexts);
-    for (const route& x : routes)
+    for (const nsLevelRoute& x : nsLevelRoutes)
         drawScreenTexts(p, *this, &x.label, 1);
     paintDiagram(p, field(&SharedConfig::nsRoute));
     p.setPen(plainPen(textColor(), 1));
@@ -185,11 +185,11 @@ void setupNSLevel::paintDiagram(QPainter& p, int r)
     const QPen text = plainPen(t.generalText, 1);
     paintKit::setFont(p, 16);
     p.setPen(line);
-    p.drawLines(inputLines, 4);
+    p.drawLines(nsLevelInputLines, 4);
     p.setBrush(t.generalBackgroundFormatsLite);
-    p.drawRect(routeBox);
+    p.drawRect(nsLevelRouteBox);
     if (r == matrixRoute)
-        p.drawText(routeBox, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Matrix 2:4"));
+        p.drawText(nsLevelRouteBox, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Matrix 2:4"));
 
     auto outputs = [&](const QLine* lines, int n, auto& labels) {
         p.setPen(line);
@@ -198,13 +198,13 @@ void setupNSLevel::paintDiagram(QPainter& p, int r)
         drawOutputs(p, labels);
     };
     if (r != 2)
-        outputs(screenStubs, 2, screenOutputs);
+        outputs(screenStubs, 2, nsLevelScreenOutputs);
     if (r == matrixRoute) {
-        outputs(centreStub, 1, centreOutput);
-        outputs(matrixSplit, 4, surroundOutputs);
+        outputs(centreStub, 1, nsLevelCentreOutput);
+        outputs(matrixSplit, 4, nsLevelSurroundOutputs);
     }
     if (r == 2 || r == 3)
-        outputs(surroundStubs, 2, surroundOutputs);
+        outputs(nsLevelSurroundStubs, 2, nsLevelSurroundOutputs);
     p.setPen(line);
     if (r == 1 || r == 3)
         p.drawLines(screenPaths, 4);

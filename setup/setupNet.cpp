@@ -32,13 +32,13 @@ namespace {
 // The heading: title at (20, 37), rule at y 48.
 constexpr setupScreen::headingPlace headingAt{20, 37, 48};
 
-using n = netsetup;
+using netPage = netsetup;
 
-const controlDef controlTable[] = {
-    {n::idSpeed, ctl::combo, QRect(270, 330, 105, 30), nullptr, 15},
-    {n::idApply, ctl::button, centred(700, 395, 50, 30), "Apply", 15, 3},
-    {n::idContinue, ctl::button, centred(320, 300, 120, 40), "Continue", 16, 12},
-    {n::idCancel, ctl::button, centred(480, 300, 120, 40), "Cancel", 16, 12},
+const controlDef netControlTable[] = {
+    {netPage::idSpeed, ctl::combo, QRect(270, 330, 105, 30), nullptr, 15},
+    {netPage::idApply, ctl::button, centred(700, 395, 50, 30), "Apply", 15, 3},
+    {netPage::idContinue, ctl::button, centred(320, 300, 120, 40), "Continue", 16, 12},
+    {netPage::idCancel, ctl::button, centred(480, 300, 120, 40), "Cancel", 16, 12},
 };
 
 struct speedItem {
@@ -52,15 +52,15 @@ const QPoint currentCentres[6] = {{180, 100}, {360, 100}, {540, 100},
                                   {720, 100}, {180, 230}, {360, 230}};
 const QPoint dhcpCentre(100, 360), staticCentre(200, 360);
 
-const QRect panels[] = {{5, 60, 790, 120}, {5, 190, 790, 120}, {5, 320, 250, 75},
+const QRect netPanels[] = {{5, 60, 790, 120}, {5, 190, 790, 120}, {5, 320, 250, 75},
                         {260, 320, 130, 75}, {400, 320, 250, 75}};
 
-struct label {
+struct netLabel {
     const char* text;
     int x, y;
     bool translated;
 };
-const label labels[] = {
+const netLabel netLabels[] = {
     {"Speed", 295, 385, false},        {"IP Address", 120, 80, true},
     {"Mask", 300, 80, true},           {"Broadcast Addr", 480, 80, true},
     {"Gateway", 660, 80, true},        {"DNS Server 1", 120, 210, true},
@@ -73,7 +73,7 @@ const label labels[] = {
 const char* const noteLines[] = {"Changes to network", "config are saved", "immediately, but need",
                                  "Apply or power-cycle", "to take effect"};
 
-const QRect panelRect(200, 140, 400, 200);
+const QRect netPanelRect(200, 140, 400, 200);
 
 bool isDhcp() { return cf && fieldText(cf->nwMode) == "DHCP"; }
 
@@ -92,7 +92,7 @@ netsetup::netsetup() : setupScreen("netsetup", "Network Configuration", backgrou
 {
     heading = headingAt;
     notices::send(notices::netStats);
-    controls.add(controlTable);
+    controls.add(netControlTable);
     for (int id : {idApply, idContinue, idCancel})
         controls.button(id).setTextColor(fixedColors::ink());
     zkCombo& speed = controls.combo(idSpeed);
@@ -224,12 +224,12 @@ void netsetup::restart()
 void netsetup::paintScreen(QPainter& p)
 {
     const GuiColors& t = themeColors();
-    for (const QRect& r : panels)
+    for (const QRect& r : netPanels)
         paintGroup(p, r, 10);
 
     p.setPen(plainPen(t.generalText, 1));
     paintKit::setFont(p, 14);
-    for (const label& l : labels)
+    for (const netLabel& l : netLabels)
         p.drawText(l.x, l.y, l.translated ? trText(l.text) : QString::fromLatin1(l.text));
 
     paintKit::setFont(p, 15);
@@ -281,7 +281,7 @@ void netsetup::paintEvent(QPaintEvent* e)
 
 void netsetup::paintPanel(QPainter& p)
 {
-    paintPanelBox(p, panelRect, 15);
+    paintPanelBox(p, netPanelRect, 15);
     paintKit::setFont(p, 16);
     p.drawText(260, 180, trText("Applying network changes will"));
     p.drawText(260, 200, trText("cause unit to restart"));

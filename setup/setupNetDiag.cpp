@@ -25,20 +25,20 @@ std::string netdiag::netInfoTool = "/qmx/bin/lognetinfo";
 namespace {
 
 // The heading: title at (20, 37), rule at y 48.
-constexpr setupScreen::headingPlace headingAt{20, 37, 48};
+constexpr setupScreen::headingPlace netDiagHeadingAt{20, 37, 48};
 
-using n = netdiag;
+using diagPage = netdiag;
 
-const controlDef controlTable[] = {
-    {n::idTarget, ctl::combo, QRect(250, 80, 170, 40), nullptr, 15},
-    {n::idPing, ctl::button, centred(110, 100, 140, 40), "PingTest", 15, 6},
+const controlDef netDiagControlTable[] = {
+    {diagPage::idTarget, ctl::combo, QRect(250, 80, 170, 40), nullptr, 15},
+    {diagPage::idPing, ctl::button, centred(110, 100, 140, 40), "PingTest", 15, 6},
 };
 
 // The items are the system's own names and are not translated.
 const char* const targetItems[] = {"<SelectAddr>", "Gateway",      "DNS Server", "NTP Server",
                                    "Log Server",   "SNMP Manager", "Veltora"};
 
-const QRect panels[] = {{10, 200, 180, 210}, {200, 200, 170, 210}, {380, 200, 170, 210},
+const QRect netDiagPanels[] = {{10, 200, 180, 210}, {200, 200, 170, 210}, {380, 200, 170, 210},
                         {560, 200, 230, 210}, {20, 60, 670, 80}};
 
 struct header {
@@ -74,12 +74,12 @@ bool quadField(const std::string& f)
 
 netdiag::netdiag() : setupScreen("netdiag", "Network Diagnostics", background::system)
 {
-    heading = headingAt;
+    heading = netDiagHeadingAt;
     // Neither the knob nor the engine's refresh requests: the timer refreshes.
     cycle.connectChanged = false;
     cycle.takeKnob = false;
     notices::send(notices::netStats);
-    controls.add(controlTable);
+    controls.add(netDiagControlTable);
     controls.button(idPing).setTextColor(fixedColors::ink());
     zkCombo& c = controls.combo(idTarget);
     for (int i = 0; i < int(std::size(targetItems)); ++i)
@@ -239,7 +239,7 @@ std::vector<std::string> netdiag::dhcpLines() const
 void netdiag::paintScreen(QPainter& p)
 {
     const GuiColors& t = themeColors();
-    for (const QRect& r : panels)
+    for (const QRect& r : netDiagPanels)
         paintGroup(p, r, 15);
 
     p.setPen(plainPen(t.generalText, 1));

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int mono = 1;
 
-const controlDef controlTable[] = {
+const controlDef optControlTable[] = {
     {setupOpt::idNone, ctl::square, centred(75, 120, 12, 12)},
     {setupOpt::idMono, ctl::square, centred(75, 170, 12, 12)},
     {setupOpt::idAType, ctl::square, centred(75, 220, 12, 12)},
@@ -30,14 +30,14 @@ struct filmType {
     screenText label;
     const char* box;
 };
-const filmType types[] = {
+const filmType optTypes[] = {
     {setupOpt::idNone, 0, {92, 128, "None"}, ""},
     {setupOpt::idMono, 1, {92, 178, "Mono"}, "Mono"},
     {setupOpt::idAType, 2, {92, 228, "A-Type"}, "A-Type"},
     {setupOpt::idSR, 3, {92, 278, "SR"}, "SR"},
 };
 
-const screenText fixedTexts[] = {{35, 85, "Film optical audio type:"}};
+const screenText optFixedTexts[] = {{35, 85, "Film optical audio type:"}};
 const screenText switchTexts[] = {
     {477, 128, "Matrix Decoder"},
     {477, 178, "Optical Bass Extension"},
@@ -60,7 +60,7 @@ const QLine surroundSplit[] = {
 const screenText surroundLabels[] = {{649, 373, "5 Ls"}, {649, 388, "6 Rs"}};
 const QLine inputStubs[] = {{510, 325, 535, 325}, {510, 350, 535, 350}};
 
-int field(int32_t SharedConfig::*m) { return cf ? cf->*m : 0; }
+int optField(int32_t SharedConfig::*m) { return cf ? cf->*m : 0; }
 
 } // namespace
 
@@ -69,13 +69,13 @@ setupOpt::setupOpt() : setupScreen("setupOpt", "Optical Card Film Options", back
     showFormat = true;
     cycle.refreshOnShow = false;
     cycle.takeKnob = false;
-    controls.add(controlTable);
+    controls.add(optControlTable);
 }
 
 QString setupOpt::boxText(int nrMode, int matrixEn, int obeEn)
 {
     QString text;
-    for (const filmType& t : types)
+    for (const filmType& t : optTypes)
         if (t.mode == nrMode)
             text = QString::fromLatin1(t.box);
     if (nrMode != mono) {
@@ -89,8 +89,8 @@ QString setupOpt::boxText(int nrMode, int matrixEn, int obeEn)
 
 void setupOpt::syncControls()
 {
-    const int nr = field(&SharedConfig::nrMode);
-    for (const filmType& t : types)
+    const int nr = optField(&SharedConfig::nrMode);
+    for (const filmType& t : optTypes)
         controls.setOn(t.id, nr == t.mode);
     controls.setVisible(idMatrix, nr != mono);
     controls.setVisible(idObe, nr != mono);
@@ -100,7 +100,7 @@ void setupOpt::syncControls()
 
 void setupOpt::pressed(const controlSet::hit& h)
 {
-    for (const filmType& t : types)
+    for (const filmType& t : optTypes)
         if (t.id == h.id)
             notices::commit(notices::nrMode, t.mode);
     if (h.id == idMatrix)
@@ -113,11 +113,11 @@ void setupOpt::pressed(const controlSet::hit& h)
 void setupOpt::paintScreen(QPainter& p)
 {
     syncControls();
-    const int nr = field(&SharedConfig::nrMode);
-    const int matrixEn = field(&SharedConfig::matrixEn);
-    const int obeEn = field(&SharedConfig::obeEn);
-    drawScreenTexts(p, *this, fixedTexts);
-    for (const filmType& t : types)
+    const int nr = optField(&SharedConfig::nrMode);
+    const int matrixEn = optField(&SharedConfig::matrixEn);
+    const int obeEn = optField(&SharedConfig::obeEn);
+    drawScreenTexts(p, *this, optFixedTexts);
+    for (const filmType& t : optTypes)
         drawScreenTexts(p, *this, &t.label, 1);
     if (nr != mono)
         drawScreenTexts(p, *this, switchTexts);

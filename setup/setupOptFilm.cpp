@@ -22,35 +22,35 @@
 
 namespace {
 
-using film = setupOptFilm;
+using filmPage = setupOptFilm;
 
 // The frame's font, which the Mute button's caption keeps.
 constexpr int framePx = 20;
 
-const controlDef controlTable[] = {
+const controlDef optFilmControlTable[] = {
     // frame
-    {film::idGainTab, ctl::square, centred(75, 120, 12, 12)},
-    {film::idAzTab, ctl::square, centred(75, 170, 12, 12)},
-    {film::idSlitTab, ctl::square, centred(75, 220, 12, 12)},
-    {film::idInputTab, ctl::square, centred(75, 270, 12, 12)},
-    {film::idMute, ctl::button, centred(200, 380, 80, 40), "Mute", framePx, 6},
+    {filmPage::idGainTab, ctl::square, centred(75, 120, 12, 12)},
+    {filmPage::idAzTab, ctl::square, centred(75, 170, 12, 12)},
+    {filmPage::idSlitTab, ctl::square, centred(75, 220, 12, 12)},
+    {filmPage::idInputTab, ctl::square, centred(75, 270, 12, 12)},
+    {filmPage::idMute, ctl::button, centred(200, 380, 80, 40), "Mute", framePx, 6},
     // Optical Gain
-    {film::idAuto, ctl::button, centred(475, 128, 120, 40), "Auto Adjust", 16, 6},
-    {film::idGainProj, ctl::button, centred(484, 365, 120, 50), "Proj 1", 16, 6},
-    {film::idGainLeft, ctl::valueButton, centred(640, 365, 55, 50), nullptr, 16, 6},
-    {film::idGainRight, ctl::valueButton, centred(720, 365, 55, 50), nullptr, 16, 6},
+    {filmPage::idAuto, ctl::button, centred(475, 128, 120, 40), "Auto Adjust", 16, 6},
+    {filmPage::idGainProj, ctl::button, centred(484, 365, 120, 50), "Proj 1", 16, 6},
+    {filmPage::idGainLeft, ctl::valueButton, centred(640, 365, 55, 50), nullptr, 16, 6},
+    {filmPage::idGainRight, ctl::valueButton, centred(720, 365, 55, 50), nullptr, 16, 6},
     // Azimuth
-    {film::idAzProj, ctl::button, centred(450, 365, 60, 45), "Proj 1", 16, 6},
+    {filmPage::idAzProj, ctl::button, centred(450, 365, 60, 45), "Proj 1", 16, 6},
     // Slit Loss EQ
-    {film::idSlitProj, ctl::button, centred(450, 365, 60, 45), "Proj 1", 16, 6},
-    {film::idSlitSide, ctl::button, centred(520, 365, 55, 45), "Left", 16, 6},
-    {film::idFreq, ctl::valueButton, centred(620, 365, 85, 45), nullptr, 16, 6},
-    {film::idQ, ctl::valueButton, centred(695, 365, 55, 45), nullptr, 16, 6},
-    {film::idSlitGain, ctl::valueButton, centred(755, 365, 55, 45), nullptr, 16, 6},
+    {filmPage::idSlitProj, ctl::button, centred(450, 365, 60, 45), "Proj 1", 16, 6},
+    {filmPage::idSlitSide, ctl::button, centred(520, 365, 55, 45), "Left", 16, 6},
+    {filmPage::idFreq, ctl::valueButton, centred(620, 365, 85, 45), nullptr, 16, 6},
+    {filmPage::idQ, ctl::valueButton, centred(695, 365, 55, 45), nullptr, 16, 6},
+    {filmPage::idSlitGain, ctl::valueButton, centred(755, 365, 55, 45), nullptr, 16, 6},
     // Digital Soundtrack Input
-    {film::idNoneInput, ctl::square, centred(700, 190, 12, 12)},
-    {film::idDigitalInput, ctl::square, centred(700, 240, 12, 12)},
-    {film::idAnalogInput, ctl::square, centred(700, 290, 12, 12)},
+    {filmPage::idNoneInput, ctl::square, centred(700, 190, 12, 12)},
+    {filmPage::idDigitalInput, ctl::square, centred(700, 240, 12, 12)},
+    {filmPage::idAnalogInput, ctl::square, centred(700, 290, 12, 12)},
 };
 
 // The tab radios in the order their zones are tested.
@@ -59,10 +59,10 @@ struct tabRadio {
     int tab;
 };
 const tabRadio tabRadios[] = {
-    {film::idSlitTab, film::tabSlit},
-    {film::idGainTab, film::tabGain},
-    {film::idAzTab, film::tabAz},
-    {film::idInputTab, film::tabInput},
+    {filmPage::idSlitTab, filmPage::tabSlit},
+    {filmPage::idGainTab, filmPage::tabGain},
+    {filmPage::idAzTab, filmPage::tabAz},
+    {filmPage::idInputTab, filmPage::tabInput},
 };
 
 const screenText tabLabels[] = {
@@ -77,9 +77,9 @@ struct inputChoice {
     screenText label;
 };
 const inputChoice inputChoices[] = {
-    {film::idNoneInput, 0, {450, 200, "None"}},
-    {film::idDigitalInput, 1, {450, 250, "Digital Channels 1->8"}},
-    {film::idAnalogInput, 2, {450, 300, "Analog Channels 1->8"}},
+    {filmPage::idNoneInput, 0, {450, 200, "None"}},
+    {filmPage::idDigitalInput, 1, {450, 250, "Digital Channels 1->8"}},
+    {filmPage::idAnalogInput, 2, {450, 300, "Analog Channels 1->8"}},
 };
 
 // Slit loss parameters: button, slitParam value, field.
@@ -89,9 +89,9 @@ struct slitParamDef {
     const notice* n;
 };
 const slitParamDef slitParams[] = {
-    {film::idFreq, 1, &notices::slitFreq},
-    {film::idQ, 2, &notices::slitQ},
-    {film::idSlitGain, 3, &notices::slitGain},
+    {filmPage::idFreq, 1, &notices::slitFreq},
+    {filmPage::idQ, 2, &notices::slitQ},
+    {filmPage::idSlitGain, 3, &notices::slitGain},
 };
 
 int startTimerReal(QObject* o, int ms) { return o->startTimer(ms); }
@@ -111,7 +111,7 @@ void (*setupOptFilm::stopTick)(QObject*, int) = stopTimerReal;
 setupOptFilm::setupOptFilm() : setupScreen("setupOptFilm", "Film Card Setup", background::formats)
 {
     cycle.refreshOnShow = false;
-    controls.add(controlTable);
+    controls.add(optFilmControlTable);
     std::fill(std::begin(ringL), std::end(ringL), 255);
     std::fill(std::begin(ringR), std::end(ringR), 255);
 }

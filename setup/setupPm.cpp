@@ -26,7 +26,7 @@ namespace {
 
 using filterKit::clampTo;
 
-const controlDef controlTable[] = {
+const controlDef pmControlTable[] = {
     {setupPm::idPrev, ctl::button, centred(40, 30, 60, 35), "-", 15, 5},
     {setupPm::idChan, ctl::button, centred(95, 30, 70, 45), nullptr, 15, 5},
     {setupPm::idNext, ctl::button, centred(150, 30, 60, 35), "+", 15, 5},
@@ -114,7 +114,7 @@ setupPm::setupPm() : rtaScreen("setupPm", rtaRect), curves(parametricVariant)
 {
     for (const filterKit::gridLine& g : filterKit::grid)
         setHG(g.label, g.freq);
-    controls.add(controlTable);
+    controls.add(pmControlTable);
     timer = addCycleTimer(100, [this] { tick(); });
     setChannel(st.curChannel);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const controlDef table[] = {
+const controlDef profileTable[] = {
     {setupProfile::idEditProfiles, ctl::button, centred(600, 130, 250, 40), "Edit Profiles", 18},
     {setupProfile::idChanNames, ctl::button, centred(200, 360, 150, 80), "Channel\nNames", 18},
     {setupProfile::idRouting, ctl::button, centred(400, 360, 150, 80), "Routing/\nCrossovers", 18},
@@ -20,7 +20,7 @@ const controlDef table[] = {
     {setupProfile::idProfile, ctl::combo, QRect(100, 110, 250, 40), nullptr, 18},
 };
 
-const setupScreen::screenLink targets[] = {
+const setupScreen::screenLink profileTargets[] = {
     {setupProfile::idEditProfiles, screenId::editProf},
     {setupProfile::idChanNames, screenId::ch},
     {setupProfile::idRouting, screenId::xv},
@@ -33,7 +33,7 @@ setupProfile::setupProfile()
     : setupScreen("setupProfile", "Channel Profile Setup", background::profiles)
 {
     showFormat = true;
-    controls.add(table);
+    controls.add(profileTable);
     changed();
 }
 
@@ -52,7 +52,7 @@ void setupProfile::pressed(const controlSet::hit& h)
     if (h.id == idProfile)
         commitChoice(h, notices::profile, "profSelect");
     else
-        openLinked(targets, h.id);
+        openLinked(profileTargets, h.id);
 }
 
 void setupProfile::knobEvent(int delta)

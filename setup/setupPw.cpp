@@ -12,9 +12,9 @@
 namespace {
 
 // The heading: title at (20, 37), rule at y 48.
-constexpr setupScreen::headingPlace headingAt{20, 37, 48};
+constexpr setupScreen::headingPlace pwHeadingAt{20, 37, 48};
 
-const controlDef controlTable[] = {
+const controlDef pwControlTable[] = {
     {setupPw::idNetCmd, ctl::valueButton, centred(300, 80, 200, 40), nullptr, 18, 6},
     {setupPw::idSetup, ctl::valueButton, centred(300, 130, 200, 40), nullptr, 18, 6},
     {setupPw::idRelock, ctl::button, centred(700, 125, 100, 40), QT_TRANSLATE_NOOP("setupPw", "ReLock Setup"), 15, 6},
@@ -24,7 +24,7 @@ struct labelDef {
     int x, y;
     const char* text;
 };
-const labelDef labels[] = {
+const labelDef pwLabels[] = {
     {20, 85, QT_TRANSLATE_NOOP("setupPw", "NetCmd Password")},
     {420, 85, QT_TRANSLATE_NOOP("setupPw", "(set to \"-\" to disable)")},
     {20, 135, QT_TRANSLATE_NOOP("setupPw", "Setup Password")},
@@ -35,8 +35,8 @@ const labelDef labels[] = {
 
 setupPw::setupPw() : setupScreen("setupPw", "Access Control", background::system)
 {
-    heading = headingAt;
-    controls.add(controlTable);
+    heading = pwHeadingAt;
+    controls.add(pwControlTable);
     pwLink::request();
 }
 
@@ -98,7 +98,7 @@ void setupPw::kbok()
 void setupPw::paintScreen(QPainter& p)
 {
     paintKit::setFont(p, 18);
-    for (const labelDef& l : labels)
+    for (const labelDef& l : pwLabels)
         p.drawText(l.x, l.y, trText(l.text));
     if (cf) {
         controls.setText(idNetCmd, masked(cf->pwOp, int(sizeof cf->pwOp)));

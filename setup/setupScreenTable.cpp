@@ -73,7 +73,7 @@ zkInput* makeDirac()
 
 zkInput* makeInfo() { return new screenInfo(nullptr); }
 
-const setupScreenRow table[] = {
+const setupScreenRow screenTableTable[] = {
     {2, "setupDelay", []() -> zkInput* { return new setupDelay; }, false},
     {3, "setupExtSurr", []() -> zkInput* { return new setupExtSurr; }, false},
     {4, "setupNSLevel", []() -> zkInput* { return new setupNSLevel; }, false},
@@ -137,7 +137,7 @@ namespace setupScreenTable {
 
 const setupScreenRow* row(int id)
 {
-    for (const setupScreenRow& r : table)
+    for (const setupScreenRow& r : screenTableTable)
         if (r.id == id)
             return &r;
     return nullptr;
@@ -153,8 +153,8 @@ zkInput* build(int id)
 
 const setupScreenRow* rows(int* count)
 {
-    *count = int(sizeof table / sizeof table[0]);
-    return table;
+    *count = int(sizeof screenTableTable / sizeof screenTableTable[0]);
+    return screenTableTable;
 }
 
 } // namespace setupScreenTable

@@ -13,57 +13,57 @@
 namespace {
 
 // The heading: title at (20, 37), rule at y 48.
-constexpr setupScreen::headingPlace headingAt{20, 37, 48};
+constexpr setupScreen::headingPlace snmpHeadingAt{20, 37, 48};
 
-using s = setupSnmp;
+using snmpPage = setupSnmp;
 
-const controlDef controlTable[] = {
-    {s::idManager, ctl::valueButton, centred(700, 150, 150, 40), nullptr, 15, 6},
-    {s::idRoCommunity, ctl::valueButton, centred(700, 250, 150, 40), nullptr, 15, 6},
-    {s::idRwCommunity, ctl::valueButton, centred(700, 350, 150, 40), nullptr, 15, 6},
+const controlDef snmpControlTable[] = {
+    {snmpPage::idManager, ctl::valueButton, centred(700, 150, 150, 40), nullptr, 15, 6},
+    {snmpPage::idRoCommunity, ctl::valueButton, centred(700, 250, 150, 40), nullptr, 15, 6},
+    {snmpPage::idRwCommunity, ctl::valueButton, centred(700, 350, 150, 40), nullptr, 15, 6},
     // Squares: the touch area reaches 200 px right, over the label.
-    {s::idDisabled, ctl::square, centred(80, 200, 12, 12)},
-    {s::idV1, ctl::square, centred(80, 250, 12, 12)},
-    {s::idV2, ctl::square, centred(80, 300, 12, 12)},
+    {snmpPage::idDisabled, ctl::square, centred(80, 200, 12, 12)},
+    {snmpPage::idV1, ctl::square, centred(80, 250, 12, 12)},
+    {snmpPage::idV2, ctl::square, centred(80, 300, 12, 12)},
 };
 
-struct entry {
+struct snmpEntry {
     int id;
     const char* title;
     std::size_t offset;   // the field in the block (char[32])
     int mode;
 };
-const entry entries[] = {
-    {s::idManager, "Manager IP Address", offsetof(SharedConfig, snmpManager), 1},
-    {s::idRoCommunity, "roCommunity", offsetof(SharedConfig, snmpRoCommunity), 1 | kb::Masked},
-    {s::idRwCommunity, "rwCommunity", offsetof(SharedConfig, snmpRwCommunity), 1 | kb::Masked},
+const snmpEntry snmpEntries[] = {
+    {snmpPage::idManager, "Manager IP Address", offsetof(SharedConfig, snmpManager), 1},
+    {snmpPage::idRoCommunity, "roCommunity", offsetof(SharedConfig, snmpRoCommunity), 1 | kb::Masked},
+    {snmpPage::idRwCommunity, "rwCommunity", offsetof(SharedConfig, snmpRwCommunity), 1 | kb::Masked},
 };
 constexpr int fieldSize = 32;
 static_assert(sizeof(SharedConfig::snmpManager) == fieldSize);
 static_assert(sizeof(SharedConfig::snmpRoCommunity) == fieldSize);
 static_assert(sizeof(SharedConfig::snmpRwCommunity) == fieldSize);
 
-char* fieldOf(const entry& e) { return cf ? reinterpret_cast<char*>(cf) + e.offset : nullptr; }
+char* fieldOf(const snmpEntry& e) { return cf ? reinterpret_cast<char*>(cf) + e.offset : nullptr; }
 
-struct label {
+struct snmpLabel {
     const char* text;
     int x, y;
 };
-const label labels[] = {{"Agent Mode", 80, 120},          {"Disabled", 110, 210},
+const snmpLabel snmpLabels[] = {{"Agent Mode", 80, 120},          {"Disabled", 110, 210},
                         {"v1", 110, 260},                 {"v2", 110, 310},
                         {"Manager IP Address", 420, 160}, {"roCommunity", 420, 260},
                         {"rwCommunity", 420, 360}};
 
-const int modeIds[] = {s::idDisabled, s::idV1, s::idV2};
+const int modeIds[] = {snmpPage::idDisabled, snmpPage::idV1, snmpPage::idV2};
 
 } // namespace
 
 setupSnmp::setupSnmp() : setupScreen("setupSnmp", "SNMP Agent", background::system)
 {
-    heading = headingAt;
+    heading = snmpHeadingAt;
     cycle.takeKnob = false;
-    controls.add(controlTable);
-    for (const entry& e : entries)
+    controls.add(snmpControlTable);
+    for (const snmpEntry& e : snmpEntries)
         controls.button(e.id).setTextColor(fixedColors::ink());
 }
 
@@ -92,7 +92,7 @@ void setupSnmp::pressed(const controlSet::hit& h)
 
 void setupSnmp::openKeyboard(int id)
 {
-    for (const entry& e : entries) {
+    for (const snmpEntry& e : snmpEntries) {
         char* field = fieldOf(e);
         if (e.id != id || !field)
             continue;
@@ -116,9 +116,9 @@ void setupSnmp::paintScreen(QPainter& p)
     p.setPen(plainPen(t.generalText, 1));
     p.drawLine(400, 100, 400, 380);
     paintKit::setFont(p, 20);
-    for (const label& l : labels)
+    for (const snmpLabel& l : snmpLabels)
         p.drawText(l.x, l.y, trText(l.text));
-    for (const entry& e : entries) {
+    for (const snmpEntry& e : snmpEntries) {
         const char* field = fieldOf(e);
         QString text;
         if (field)

@@ -22,7 +22,7 @@ namespace {
 
 using filterKit::clampTo;
 
-const controlDef controlTable[] = {
+const controlDef spkFiltControlTable[] = {
     {setupSpkFilt::idPrev, ctl::button, centred(45, 50, 60, 35), "-", 15, 5},
     {setupSpkFilt::idChan, ctl::button, centred(100, 50, 70, 45), nullptr, 15, 5},
     {setupSpkFilt::idNext, ctl::button, centred(155, 50, 60, 35), "+", 15, 5},
@@ -42,11 +42,11 @@ bool grownHit(const controlSet& c, int id, QPoint p)
 }
 
 // The buttons that take the knob (and the keys, for the frequency).
-struct focusRow {
+struct spkFiltFocusRow {
     int id;
     setupSpkFilt::focusOn focus;
 };
-const focusRow focusRows[] = {
+const spkFiltFocusRow spkFiltFocusRows[] = {
     {setupSpkFilt::idFilter, setupSpkFilt::focusOn::filter},
     {setupSpkFilt::idFreq, setupSpkFilt::focusOn::freq},
     {setupSpkFilt::idQ, setupSpkFilt::focusOn::q},
@@ -82,12 +82,12 @@ long long leadingValue(const QString& t)
     return v;
 }
 
-struct labelRow {
+struct spkFiltLabelRow {
     const char* text;
     int y;
 };
-const labelRow dbLabels[] = {{"+12", 117}, {"0dB", 158}, {"-20", 238}, {"-40", 318}, {"-60", 385}};
-const QRect dbLabelArea(QPoint(0, 60), QPoint(104, 347));
+const spkFiltLabelRow spkFiltDbLabels[] = {{"+12", 117}, {"0dB", 158}, {"-20", 238}, {"-40", 318}, {"-60", 385}};
+const QRect spkFiltDbLabelArea(QPoint(0, 60), QPoint(104, 347));
 
 const QColor screenFill = paintKit::colour(paintKit::role::filterScreen);
 
@@ -112,7 +112,7 @@ setupSpkFilt::setupSpkFilt()
     setPalette(pal);
     for (const filterKit::gridLine& g : filterKit::grid)
         setHG(g.label, g.freq);
-    controls.add(controlTable);
+    controls.add(spkFiltControlTable);
     timer = addCycleTimer(100, [this] { tick(); });
     setChannel(st.curChannel);
 }
@@ -328,8 +328,8 @@ void setupSpkFilt::pressButton(QPoint p)
         cf->rtaInput = 1;    // the selector lists processing channels
         pickChannel(0);
     }
-    const focusRow* tapped = nullptr;
-    for (const focusRow& r : focusRows)
+    const spkFiltFocusRow* tapped = nullptr;
+    for (const spkFiltFocusRow& r : spkFiltFocusRows)
         if (controls.rect(r.id).contains(p))
             tapped = &r;
     if (grownHit(controls, idNext, p)) {
@@ -518,9 +518,9 @@ void setupSpkFilt::paintPlot(QPainter& p, const QRect& r)
         }
     }
     if (r.intersects(plotBand) && r != plotRect) {
-        if (r.intersects(dbLabelArea)) {
+        if (r.intersects(spkFiltDbLabelArea)) {
             p.setPen(filterKit::labelColor());
-            for (const labelRow& l : dbLabels)
+            for (const spkFiltLabelRow& l : spkFiltDbLabels)
                 p.drawText(15, l.y, QString::fromLatin1(l.text));
         }
         p.setPen(QPen(filterKit::frameColor(), 1));

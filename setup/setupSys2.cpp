@@ -16,11 +16,11 @@
 namespace {
 
 // The heading: title at (20, 37), rule at y 48.
-constexpr setupScreen::headingPlace headingAt{20, 37, 48};
+constexpr setupScreen::headingPlace sys2HeadingAt{20, 37, 48};
 
 using s2 = setupSys2;
 
-const controlDef controlTable[] = {
+const controlDef sys2ControlTable[] = {
     {s2::idScreenName, ctl::valueButton, centred(630, 290, 300, 40), nullptr, 20, 0},
     {s2::idTheaterName, ctl::valueButton, centred(630, 340, 300, 40), nullptr, 20, 0},
     {s2::idCircuitName, ctl::valueButton, centred(630, 390, 300, 40), nullptr, 20, 0},
@@ -33,7 +33,7 @@ struct boxDef {
     QRect rect;
     bool dirac;   // shown and pressable only where Dirac is fitted
 };
-const boxDef boxes[] = {
+const boxDef sys2Boxes[] = {
     {s2::idNavMode, centred(260, 190, 15, 15), false},
     {s2::idVnc, centred(400, 190, 15, 15), false},
     {s2::idMonTrack, centred(260, 123, 15, 15), false},
@@ -45,12 +45,12 @@ const boxDef boxes[] = {
 const QColor boxOff(190, 190, 190);
 
 // The texts at their baseline origins; `dirac` ones only where Dirac is fitted.
-struct labelDef {
+struct sys2LabelDef {
     int x, y, px;
     const char* text;
     bool dirac;
 };
-const labelDef labels[] = {
+const sys2LabelDef sys2Labels[] = {
     {20, 130, 18, QT_TRANSLATE_NOOP("setupSys2", "Monitor-out tracks fader:"), false},
     {500, 250, 18, QT_TRANSLATE_NOOP("setupSys2", "Identity:"), false},
     {380, 300, 18, QT_TRANSLATE_NOOP("setupSys2", "Screen"), false},
@@ -97,8 +97,8 @@ bool boxOn(int id)
 
 setupSys2::setupSys2() : setupScreen("setupSys2", "System Setup (2)", background::system)
 {
-    heading = headingAt;
-    controls.add(controlTable);
+    heading = sys2HeadingAt;
+    controls.add(sys2ControlTable);
     for (int id : {idScreenName, idTheaterName, idCircuitName})
         controls.button(id).fitMargin = 4;
     // The identity keyboard sends both passwords back: have the engine's
@@ -108,7 +108,7 @@ setupSys2::setupSys2() : setupScreen("setupSys2", "System Setup (2)", background
 
 QRect setupSys2::boxRect(int id)
 {
-    for (const boxDef& b : boxes)
+    for (const boxDef& b : sys2Boxes)
         if (b.id == id)
             return b.rect;
     return {};
@@ -166,7 +166,7 @@ void setupSys2::pressedElse(QPoint p)
     if (cornerTap(p) || !cf)
         return;
     const bool dirac = diracAvailable();
-    for (const boxDef& b : boxes) {
+    for (const boxDef& b : sys2Boxes) {
         if (!boxTouch(b.id).contains(p) || (b.dirac && !dirac))
             continue;
         if (b.id == idDirac1 || b.id == idDirac2)
@@ -237,14 +237,14 @@ void setupSys2::paintScreen(QPainter& p)
     }
 
     p.setPen(plainPen(theme.generalText, 1));
-    for (const labelDef& l : labels) {
+    for (const sys2LabelDef& l : sys2Labels) {
         if (l.dirac && !dirac)
             continue;
         paintKit::setFont(p, l.px);
         p.drawText(l.x, l.y, trText(l.text));
     }
 
-    for (const boxDef& b : boxes) {
+    for (const boxDef& b : sys2Boxes) {
         if (b.dirac && !dirac)
             continue;
         lwButton box(b.rect.center().x(), b.rect.center().y(), b.rect.width(), b.rect.height());

@@ -47,7 +47,7 @@ struct panelLabel {
     int dx, y, px;
     const char* text;
 };
-const panelLabel panelLabels[] = {
+const panelLabel xvPanelLabels[] = {
     {35, 88, 18, "Out Chan"}, {40, 150, 18, "In Chan"}, {40, 200, 14, "LP"},  {40, 220, 14, "filt"},
     {40, 255, 14, "HP"},      {40, 275, 14, "filt"},    {-10, 370, 14, "Xvr"}, {-10, 390, 14, "ID"},
     {85, 370, 14, "Output"},  {95, 390, 14, "Trim"},
@@ -61,8 +61,8 @@ constexpr int idCount = int(sizeof idCycle);
 const QColor offText(paintKit::colour(paintKit::role::dim));
 const QColor currentId(paintKit::colour(paintKit::role::alarm));
 
-int numOutputs() { return cf ? std::clamp(cf->numOutputs, 0, maxOutputs) : 0; }
-int numChans() { return cf ? cf->numChans : 0; }
+int xvNumOutputs() { return cf ? std::clamp(cf->numOutputs, 0, maxOutputs) : 0; }
+int xvNumChans() { return cf ? cf->numChans : 0; }
 
 } // namespace
 
@@ -217,7 +217,7 @@ void setupXv::knobTurned(int steps)
     }
     case idOutChan: {
         const long long next = (long long)curOut + steps;
-        const int n = numOutputs();
+        const int n = xvNumOutputs();
         curOut = int(std::clamp<long long>(next >= n ? n - 1 : next, 0, maxOutputs - 1));
         refresh(panelRect());
         refresh(matrixRect);
@@ -226,7 +226,7 @@ void setupXv::knobTurned(int steps)
     case idInChan: {
         int c = cf->mapChs[o];
         bool off = cf->chansDisable & (1u << o);
-        walkChannel(&c, &off, steps, numChans());
+        walkChannel(&c, &off, steps, xvNumChans());
         cf->chansDisable = off ? cf->chansDisable | (1u << o) : cf->chansDisable & ~(1u << o);
         notices::commit(notices::mapCh, c, o);
         notices::send(notices::chansDisable);
@@ -298,7 +298,7 @@ void setupXv::paintScreen(QPainter& p)
     const int v = 645 + xOff;
     if (panelRect().intersects(paintArea)) {
         p.setPen(plainPen(t.generalText, 1));
-        for (const panelLabel& l : panelLabels) {
+        for (const panelLabel& l : xvPanelLabels) {
             paintKit::setFont(p, l.px);
             p.drawText(v + l.dx, l.y, trText(l.text));
         }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const screenText dbLabels[] = {
+const screenText slitAnalyserDbLabels[] = {
     {415, 85, "6"}, {415, 135, "3"}, {415, 185, "0"}, {415, 205, "dB"}, {415, 235, "-3"}, {415, 285, "-6"},
 };
 const screenText freqLabels[] = {
@@ -77,7 +77,7 @@ void slitAnalyser::draw(QPainter& p, const setupScreen& s)
     p.drawLine(440, 70, 440, 290);
     p.drawLine(440, 280, 790, 280);
     paintKit::setFont(p, 14);
-    drawScreenTexts(p, s, dbLabels);
+    drawScreenTexts(p, s, slitAnalyserDbLabels);
     paintKit::setFont(p, 10);
     drawScreenTexts(p, s, freqLabels);
     p.setPen(plainPen(paintKit::colour(paintKit::role::highlight), 1));

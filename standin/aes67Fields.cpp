@@ -1,4 +1,5 @@
 #include "aes67Fields.h"
+#include "blockText.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -10,13 +11,6 @@
 namespace standin {
 
 namespace {
-
-template <size_t N>
-void text(char (&dst)[N], const std::string& s)
-{
-    memset(dst, 0, N);
-    memcpy(dst, s.data(), s.size() < N - 1 ? s.size() : N - 1);
-}
 
 bool number(const std::string& t, long long lo, long long hi, long long* out)
 {

@@ -29,7 +29,7 @@ const xmlNode* child(const xmlNode* parent, const char* name)
     return nullptr;
 }
 
-std::string text(const xmlNode* element)
+std::string elementText(const xmlNode* element)
 {
     for (const xmlNode* t = element ? element->children : nullptr; t; t = t->next)
         if (t->type == XML_TEXT_NODE && t->content)
@@ -39,7 +39,7 @@ std::string text(const xmlNode* element)
 
 std::string childText(const xmlNode* parent, const char* name)
 {
-    return text(child(parent, name));
+    return elementText(child(parent, name));
 }
 
 // A number element as the panel reads it: leading blanks, a sign, digits,
@@ -49,7 +49,7 @@ std::optional<int> childNumber(const xmlNode* parent, const char* name)
     const xmlNode* e = child(parent, name);
     if (!e)
         return std::nullopt;
-    const std::string t = text(e);
+    const std::string t = elementText(e);
     long long v = strtoll(t.c_str(), nullptr, 10);
     if (v > INT_MAX)
         v = INT_MAX;

@@ -329,12 +329,14 @@ void engineServer::onFrame(connection& c, const linkFrame& f)
 }
 
 // The panel clears the fader and the channel names when it starts; the
-// engine writes them again once the panel has registered.
+// engine writes them again once the panel has registered. "STS READY"
+// answers the registration like a request named "_AUTH" ("hold _AUTH"
+// keeps it back until "answer _AUTH").
 void engineServer::onRegistered(connection& c)
 {
     c.stage = 2;
     unit->rewritePanelFields();
-    sendTo(c, frameCodec::encodeText("STS READY"));
+    request("_AUTH", c.id);
 }
 
 void engineServer::onLinkText(connection& c, const std::string& text)
@@ -431,6 +433,11 @@ void engineServer::request(const std::string& text, uint64_t connId)
 
 void engineServer::answerNow(const std::string& text, uint64_t connId)
 {
+    if (text == "_AUTH") {
+        if (connection* c = byId(connId))
+            sendTo(*c, frameCodec::encodeText("STS READY"));
+        return;
+    }
     if (firstWord(text) == "LOADAUT") {
         broadcast(frameCodec::encodeText("AUTCHANGED"));
         return;

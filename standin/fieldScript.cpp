@@ -11,13 +11,13 @@ namespace standin {
 
 namespace {
 
-struct intField {
+struct fieldScriptIntField {
     const char* name;
     int32_t SharedConfig::*member;
 };
 
 // The surround, routing and film settings screens share.
-const intField intFields[] = {
+const fieldScriptIntField fieldScriptIntFields[] = {
     {"numChans", &SharedConfig::numChans},
     {"source", &SharedConfig::source},
     {"esMode", &SharedConfig::esMode},
@@ -136,7 +136,7 @@ bool fieldScript::set(SharedConfig* cf, const std::string& args, std::string* wh
     const std::string value = space == std::string::npos ? std::string() : args.substr(space + 1);
     if (name.rfind("aes67", 0) == 0)
         return setAes67(cf, name, value, why);
-    for (const intField& f : intFields) {
+    for (const fieldScriptIntField& f : fieldScriptIntFields) {
         if (name != f.name)
             continue;
         char* end = nullptr;

@@ -1,5 +1,6 @@
 #include "unitModel.h"
 #include "aes67Fields.h"
+#include "blockText.h"
 #include "engineLog.h"
 #include "nameTables.h"
 
@@ -16,13 +17,6 @@
 namespace standin {
 
 namespace {
-
-template <size_t N>
-void text(char (&dst)[N], const std::string& s)
-{
-    memset(dst, 0, N);
-    memcpy(dst, s.data(), s.size() < N - 1 ? s.size() : N - 1);
-}
 
 struct formatRow {
     const char* name;

@@ -21,7 +21,7 @@
 
 namespace {
 
-const controlDef controlTable[] = {
+const controlDef updControlTable[] = {
     {setupUpd::idSource, ctl::combo, QRect(70, 103, 250, 40)},
     {setupUpd::idList, ctl::list, QRect(60, 190, 280, 200)},
     {setupUpd::idStart, ctl::button, centred(507, 370, 160, 40), QT_TRANSLATE_NOOP("setupUpd", "Start Update")},
@@ -47,7 +47,7 @@ struct pointText {
     int x, y;
     const char* text;
 };
-const pointText labels[] = {
+const pointText updLabels[] = {
     {60, 83, QT_TRANSLATE_NOOP("setupUpd", "Source")},
     {60, 177, QT_TRANSLATE_NOOP("setupUpd", "Software Version")},
     {470, 100, QT_TRANSLATE_NOOP("setupUpd", "software version information")},
@@ -57,7 +57,7 @@ const pointText labels[] = {
 
 const QRect currentBox(QPoint(427, 177), QPoint(766, 221));
 const QRect selectedBox(QPoint(427, 286), QPoint(766, 330));
-const QRect panelRect(200, 100, 400, 200);
+const QRect updPanelRect(200, 100, 400, 200);
 
 void realSleep(int ms)
 {
@@ -76,7 +76,7 @@ setupUpd::setupUpd() : setupScreen("setupUpd", "System Update", background::syst
     cycle = cycleOptions::none();
     cycle.takeKnob = true;
     ftp = std::make_unique<zkFtp>();
-    controls.add(controlTable);
+    controls.add(updControlTable);
     for (const sourceItem& s : sources)
         sourceCombo().addItem(trText(s.name), s.value);
     fileList().knobActive = 1;
@@ -227,7 +227,7 @@ void setupUpd::paintEvent(QPaintEvent* e)
         paintKit::setFont(p, 18);
         const QString product = cf ? QString::fromStdString(fieldText(cf->productName)) : QString();
         p.drawText(474, 83, trText("See %1 release notes for").arg(product));
-        for (const pointText& t : labels)
+        for (const pointText& t : updLabels)
             p.drawText(t.x, t.y, trText(t.text));
         if (showMode == 1)
             p.drawText(500, 30, trText("Include non-release updates"));
@@ -251,7 +251,7 @@ void setupUpd::paintEvent(QPaintEvent* e)
         auto panel = [&](const QString& message, const QRect& textRect, std::initializer_list<int> buttons) {
             p.setPen(plainPen(line, 1));
             p.setBrush(fixedColors::panelFill());
-            p.drawRoundedRect(panelRect, 12, 12);
+            p.drawRoundedRect(updPanelRect, 12, 12);
             p.setBrush(Qt::NoBrush);
             paintKit::setFont(p, 16);
             p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, message);

@@ -17,7 +17,7 @@ constexpr int rowY[6] = {260, 112, 298, 150, 337, 187};   // by operation number
 
 // The markers in operation order: the first row hit wins, so of two
 // overlapping rows the upper one takes the press.
-const controlDef controlTable[] = {
+const controlDef usbControlTable[] = {
     {setupUsb::idOp0 + 0, ctl::square, centred(80, rowY[0], 12, 12)},
     {setupUsb::idOp0 + 1, ctl::square, centred(80, rowY[1], 12, 12)},
     {setupUsb::idOp0 + 2, ctl::square, centred(80, rowY[2], 12, 12)},
@@ -42,7 +42,7 @@ setupUsb::setupUsb() : setupScreen("setupUsb", "USB Save/Restore", background::s
 {
     // No knob, no engine refreshes: the screen runs its own ticks.
     cycle = cycleOptions::none();
-    controls.add(controlTable);
+    controls.add(usbControlTable);
     selectOp(selectedOp);
     setState(waiting);
 }

@@ -23,7 +23,7 @@ struct rowText {
     const char* text;   // "%1" = the product name
 };
 
-const rowText fixedTexts[] = {
+const rowText usbPaintFixedTexts[] = {
     {60, 85, "Save on USB"},
     {105, 121, "%1 Configuration"},
     {105, 160, "Master Configuration"},
@@ -60,7 +60,7 @@ const diagram diagrams[6] = {
 };
 
 const QRect messageRect(QPoint(446, 100), QPoint(775, 199));
-const QRect panelRect(200, 100, 400, 200);
+const QRect usbPaintPanelRect(200, 100, 400, 200);
 const QRect panelTextRect(QPoint(250, 135), QPoint(549, 184));
 
 const char* const panelTexts[] = {"Please insert memory stick", "", "Save Failed", "Load Failed",
@@ -87,7 +87,7 @@ void setupUsb::paintRows(QPainter& p)
     const QString product = productName();
     p.setPen(plainPen(textColor(), 1));
     paintKit::setFont(p, 20);
-    for (const rowText& t : fixedTexts) {
+    for (const rowText& t : usbPaintFixedTexts) {
         QString text = trText(t.text);
         if (text.contains(QLatin1String("%1")))
             text = text.arg(product);
@@ -132,7 +132,7 @@ void setupUsb::paintDiagram(QPainter& p)
 
 void setupUsb::paintPanel(QPainter& p)
 {
-    paintPanelBox(p, panelRect, 12);
+    paintPanelBox(p, usbPaintPanelRect, 12);
     paintKit::setFont(p, 20);
     const int s = stateNow >= 0 && stateNow <= restarting ? stateNow : waiting;
     p.drawText(panelTextRect, Qt::AlignCenter, trText(panelTexts[s]));

@@ -10,19 +10,19 @@ namespace {
 
 // The box, its message and its one button (centre and size).
 const QRect boxRect(200, 100, 400, 250);
-constexpr int boxRadius = 10;
-const QRect messageRect = centeredRect(400, 200, 400, 200);
-struct place {
+constexpr int errorBoxBoxRadius = 10;
+const QRect errorBoxMessageRect = centeredRect(400, 200, 400, 200);
+struct errorBoxPlace {
     int cx, cy, w, h;
 };
-constexpr place dismissPlace{400, 320, 100, 40};
+constexpr errorBoxPlace dismissPlace{400, 320, 100, 40};
 
 } // namespace
 
 errorBox::errorBox(QWidget* parent)
     : overlayFrame(parent),
       dismissButton(new lwButton(dismissPlace.cx, dismissPlace.cy, dismissPlace.w, dismissPlace.h)),
-      textRect(messageRect), fillColor(paintKit::colour(paintKit::role::alarm)),
+      textRect(errorBoxMessageRect), fillColor(paintKit::colour(paintKit::role::alarm)),
       textColor(paintKit::colour(paintKit::role::highlight))
 {
     dismissButton->radius = 6;
@@ -91,7 +91,7 @@ void errorBox::paintEvent(QPaintEvent* e)
         paintKit::setFont(p, 18);
         p.setPen(QPen(paintKit::colour(paintKit::role::caption), 1));
         p.setBrush(fillColor);
-        p.drawRoundedRect(boxRect, boxRadius, boxRadius);
+        p.drawRoundedRect(boxRect, errorBoxBoxRadius, errorBoxBoxRadius);
         p.setPen(QPen(textColor, 1));
         p.drawText(textRect, 0x1084, text);
         p.setPen(QPen(paintKit::colour(paintKit::role::caption), 1));

@@ -12,11 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int readTimeoutMs = 10000;
 constexpr uint32_t securityNone = 1;
+// Server messages, and the encodings a picture is asked in.
+constexpr uint8_t messageUpdate = 0, messageColourMap = 1, messageBell = 2, messageCutText = 3;
+constexpr int32_t encodingRaw = 0, encodingCursor = -239;
 
 uint32_t be32(const uint8_t* p)
 {
@@ -125,6 +129,7 @@ bool rfbClient::handshake(std::string* why)
         return *why = "no ServerInit", false;
     fbWidth = be16(init);
     fbHeight = be16(init + 2);
+    memcpy(pixelFormat, init + 4, sizeof pixelFormat);
     const uint32_t nameLength = be32(init + 20);
     if (nameLength > 4096)
         return *why = "server name too long", false;
@@ -147,6 +152,121 @@ bool rfbClient::key(uint32_t keysym, bool down)
     uint8_t m[8] = {4, uint8_t(down ? 1 : 0)};
     putBe32(m + 4, keysym);
     return writeAll(m, sizeof m);
+}
+
+// Qt's server sends no pixels before the client has named a pixel format:
+// the viewer names the server's own. Raw pictures, and the pointer's shape
+// apart so that it is not drawn into them.
+bool rfbClient::askForPictures()
+{
+    uint8_t format[20] = {0};
+    memcpy(format + 4, pixelFormat, sizeof pixelFormat);
+    uint8_t encodings[12] = {2};
+    putBe16(encodings + 2, 2);
+    putBe32(encodings + 4, uint32_t(encodingRaw));
+    putBe32(encodings + 8, uint32_t(encodingCursor));
+    return picturesAsked = writeAll(format, sizeof format) && writeAll(encodings, sizeof encodings);
+}
+
+QImage rfbClient::picture(int timeoutMs, std::string* why)
+{
+    const uint8_t* pf = pixelFormat;
+    const int bytesPerPixel = pf[0] / 8;
+    const bool bigEndian = pf[2] != 0;
+    const unsigned maxes[3] = {be16(pf + 4), be16(pf + 6), be16(pf + 8)};
+    const int shifts[3] = {pf[10], pf[11], pf[12]};
+    if (fd < 0)
+        return *why = "not connected", QImage();
+    if ((bytesPerPixel != 1 && bytesPerPixel != 2 && bytesPerPixel != 4) || pf[3] == 0)
+        return *why = "no true-colour pixel format of 8, 16 or 32 bits", QImage();
+    if (!picturesAsked && !askForPictures())
+        return *why = "cannot ask for pictures", QImage();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto left = [&] {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now()).count();
+        return ms > 0 ? int(ms) : 0;
+    };
+    QImage image(fbWidth, fbHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    std::vector<uint8_t> row;
+    // A full (not incremental) request is answered by one update; the
+    // server may send the pointer's shape first, then it is asked again.
+    for (;;) {
+        uint8_t request[10] = {3, 0};
+        putBe16(request + 6, fbWidth);
+        putBe16(request + 8, fbHeight);
+        if (!writeAll(request, sizeof request))
+            return *why = "cannot ask for a picture", QImage();
+        uint8_t type = 0;
+        for (;;) {
+            uint8_t head[7];
+            if (!readAll(&type, 1, left()))
+                return *why = "no picture in time", QImage();
+            if (type == messageUpdate)
+                break;
+            if (type == messageBell)
+                continue;
+            const bool cutText = type == messageCutText, colourMap = type == messageColourMap;
+            if (!cutText && !colourMap)
+                return *why = "unknown message " + std::to_string(type), QImage();
+            if (!readAll(head, cutText ? 7 : 5, left()) ||
+                !skip(cutText ? be32(head + 3) : size_t(be16(head + 3)) * 6, left()))
+                return *why = "the server stopped in a message", QImage();
+        }
+        uint8_t head[3];
+        if (!readAll(head, sizeof head, left()))
+            return *why = "the server stopped in an update", QImage();
+        bool pixels = false;
+        for (unsigned r = be16(head + 1); r > 0; --r) {
+            uint8_t rect[12];
+            if (!readAll(rect, sizeof rect, left()))
+                return *why = "the server stopped in an update", QImage();
+            const int x = be16(rect), y = be16(rect + 2), w = be16(rect + 4), h = be16(rect + 6);
+            const int32_t encoding = int32_t(be32(rect + 8));
+            const size_t rowBytes = size_t(w) * size_t(bytesPerPixel);
+            if (encoding == encodingCursor) {
+                if (!skip(rowBytes * size_t(h) + size_t((w + 7) / 8) * size_t(h), left()))
+                    return *why = "the server stopped in the pointer's shape", QImage();
+                continue;
+            }
+            if (encoding != encodingRaw)
+                return *why = "unasked encoding " + std::to_string(encoding), QImage();
+            if (x + w > fbWidth || y + h > fbHeight)
+                return *why = "a rectangle outside the screen", QImage();
+            pixels = true;
+            row.resize(rowBytes);
+            for (int line = 0; line < h; ++line) {
+                if (!readAll(row.data(), rowBytes, left()))
+                    return *why = "the server stopped in a rectangle", QImage();
+                auto* out = reinterpret_cast<QRgb*>(image.scanLine(y + line)) + x;
+                for (int i = 0; i < w; ++i) {
+                    const uint8_t* p = row.data() + size_t(i) * size_t(bytesPerPixel);
+                    uint32_t v = 0;
+                    for (int b = 0; b < bytesPerPixel; ++b)
+                        v = v << 8 | p[bigEndian ? b : bytesPerPixel - 1 - b];
+                    int rgb[3];
+                    for (int c = 0; c < 3; ++c)
+                        rgb[c] = maxes[c] ? int((v >> shifts[c] & maxes[c]) * 255 / maxes[c]) : 0;
+                    out[i] = qRgb(rgb[0], rgb[1], rgb[2]);
+                }
+            }
+        }
+        if (pixels)
+            return image;
+    }
+}
+
+bool rfbClient::skip(size_t n, int timeoutMs)
+{
+    uint8_t buf[4096];
+    while (n > 0) {
+        const size_t part = n < sizeof buf ? n : sizeof buf;
+        if (!readAll(buf, part, timeoutMs))
+            return false;
+        n -= part;
+    }
+    return true;
 }
 
 bool rfbClient::readAll(void* buf, size_t n, int timeoutMs)

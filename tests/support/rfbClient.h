@@ -1,9 +1,11 @@
-// A VNC viewer's input side, as a test needs it: connects to an RFB server
-// on the loopback interface, makes the handshake (protocol 3.3, 3.7 or 3.8,
-// no authentication) and sends pointer and key events. It asks for no
-// picture, so the server sends nothing after its greeting.
+// A VNC viewer as a test needs it: connects to an RFB server on the
+// loopback interface, makes the handshake (protocol 3.3, 3.7 or 3.8, no
+// authentication), sends pointer and key events and, when asked, takes a
+// picture of the whole screen. Until the first picture it asks for none, so
+// the server sends nothing after its greeting.
 #pragma once
 
+#include <QImage>
 #include <cstdint>
 #include <string>
 
@@ -42,13 +44,22 @@ public:
     // A left-button tap at (x, y).
     bool tap(int x, int y) { return pointer(x, y, left) && pointer(x, y, 0); }
 
+    // The whole screen as it is now, in raw encoding and the server's own
+    // pixel format (the pointer's shape comes apart and is not drawn in);
+    // a null image with a reason when none came within timeoutMs.
+    QImage picture(int timeoutMs, std::string* why);
+
 private:
     bool readAll(void* buf, size_t n, int timeoutMs);
+    bool skip(size_t n, int timeoutMs);
     bool writeAll(const void* buf, size_t n);
     bool handshake(std::string* why);
+    bool askForPictures();
 
     int fd = -1;
     int fbWidth = 0;
     int fbHeight = 0;
     std::string serverName;
+    uint8_t pixelFormat[16] = {};   // as the server's greeting gave it
+    bool picturesAsked = false;
 };

@@ -14,8 +14,14 @@
 
 namespace {
 
-constexpr int startTimeoutMs = 10000;
-constexpr int controlTimeoutMs = 5000;
+#ifdef ZK_TARGET_EMULATED
+// The stand-in runs under the emulator: far slower to start and to answer.
+constexpr int slowdown = 12;
+#else
+constexpr int slowdown = 1;
+#endif
+constexpr int startTimeoutMs = 10000 * slowdown;
+constexpr int controlTimeoutMs = 5000 * slowdown;
 
 std::string tokenPath()
 {
