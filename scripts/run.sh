@@ -105,9 +105,10 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 if [ "$build" = 1 ]; then
     "$root/scripts/install-deps.sh"
-    echo "building in $bin (the first build takes a few minutes)"
-    # One line per build step with CMake's percentage; errors still show.
-    "$root/scripts/build.sh" "$bin" | sed -un '/^\[ *[0-9]*%\]/p'
+    echo "building zk47app and the stand-in in $bin"
+    # Only what runs here (scripts/test.sh builds the rest). One line per
+    # build step with CMake's percentage; errors still show.
+    "$root/scripts/build.sh" "$bin" --target zk47app zkMgrStandin | sed -un '/^\[ *[0-9]*%\]/p'
 fi
 mkdir -p /rwm /qmx
 # The mount point of the private /buildversion (an empty file).

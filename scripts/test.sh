@@ -14,7 +14,8 @@ if [ "${1:-}" = "--sanitize" ]; then
     "$root/scripts/build.sh" "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-        -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DZK_FUZZ=ON
+        -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
+        -DZK_FUZZ=ON
     # A smaller quarantine and shorter allocation stacks than the defaults:
     # every test is a few processes of their own, and their start and exit
     # are most of what the suite costs.

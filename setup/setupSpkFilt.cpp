@@ -400,7 +400,7 @@ void setupSpkFilt::knobEvent(int delta)
         const qTable before = storedQs();
         const int old = f->q;
         const long long q = (long long)old + delta;
-        f->q = q <= 0 ? 1 : q > qHi ? qHi : int(q);
+        f->q = clampTo(q, qLo, qHi);
         checkLimits();
         if (f->q != old) {
             sendPending = 1;

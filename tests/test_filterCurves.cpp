@@ -275,8 +275,9 @@ TEST(FilterCurves, ParametricOffAndEngineValues)
         const QRect bounds = c.curve(2, 1).bounds;
         EXPECT_EQ(c.calcFiltCurve(2, 1, s.f), s.result);
         EXPECT_EQ(!c.curve(2, 1).points.isEmpty(), s.hasPoints);
-        if (s.result != r::rebuilt)
+        if (s.result != r::rebuilt) {
             EXPECT_EQ(c.curve(2, 1).bounds, bounds);
+        }
     }
     EXPECT_EQ(c.curve(2, 1).points.size(), 4 * 233) << "the table follows the half width";
     EXPECT_EQ(c.calcFiltCurve(2, 3, {1, 1000, 10, 60}), r::none) << "three filters";

@@ -164,8 +164,9 @@ TEST_F(Hubs, StartupListAndItsCorrection)
         }
         EXPECT_EQ(fieldText(cf->startupFmt), c.startup) << "the screen wrote the block";
         cf = engineBlock;
-        if (c.corrected)
+        if (c.corrected) {
             EXPECT_EQ(fieldText(cf->startupFmt), "Last Format") << "the engine keeps the correction";
+        }
     }
 }
 

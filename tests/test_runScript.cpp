@@ -102,8 +102,11 @@ std::map<pid_t, procEntry> processes()
         pid_t pid = atoi(e->d_name);
         if (pid <= 0)
             continue;
+        // One line; a process that ends meanwhile leaves it empty (getline
+        // takes the read error as a failed read instead of throwing).
         std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string stat;
+        std::getline(in, stat);
         size_t close = stat.rfind(')');
         size_t open = stat.find('(');
         if (close == std::string::npos || open == std::string::npos)

@@ -85,8 +85,9 @@ TEST_F(Edid, EachChoiceWritesItsBitKeepsTheOthersAndSends)
         EXPECT_EQ(cf->hdmi2Support, c.after);
         const texts q = queue();
         ASSERT_EQ(q.size(), before + (c.sent ? 1 : 0));
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(q.back(), "^HDMI2SUPPORT");
+        }
     }
 }
 

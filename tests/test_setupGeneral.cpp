@@ -175,8 +175,9 @@ TEST_F(General, RateChoicesWriteEnableAndRateAndSendOnAChange)
         EXPECT_EQ(cf->digOutRate, c.wantRate);
         const texts q = queue();
         ASSERT_EQ(q.size(), before + (c.sent ? 1 : 0));
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(q.back(), "^DIGOUTRATE");
+        }
     }
 }
 

@@ -107,8 +107,9 @@ TEST_F(WindowServer, InputRestartsTheIdleTimerAndZeroTurnsItOff)
         widest = std::max(widest, clock.elapsed() - last);
         last = clock.elapsed();
     }
-    if (widest < interval)
+    if (widest < interval) {
         EXPECT_EQ(saver.saves, 0);
+    }
     ws->setScreenSaverInterval(0);
     QTest::qWait(200);
     EXPECT_EQ(saver.saves, 0);

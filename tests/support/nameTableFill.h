@@ -22,13 +22,13 @@ inline void fill(char (&table)[40][20], const entries& names)
 {
     memset(table, 0, sizeof table);
     for (const auto& e : names)
-        strncpy(table[e.first], e.second, 20);
+        memcpy(table[e.first], e.second, strnlen(e.second, 20));
 }
 
 inline void set(char (&field)[20], const char* text)
 {
     memset(field, 0, 20);
-    strncpy(field, text, 20);
+    memcpy(field, text, strnlen(text, 20));
 }
 
 // Centre of row `row` (0 = first shown) of a list opened below its box.

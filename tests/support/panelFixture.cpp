@@ -89,8 +89,9 @@ texts panelFixture::got(const std::string& channel)
     // (when the link is up; a send would open a closed one).
     if (channel == "tcp" && net && net->connected()) {
         const std::string marker = "LINKSYNC " + std::to_string(++linkSyncs);
-        if (net->send(marker) >= 0)
+        if (net->send(marker) >= 0) {
             EXPECT_TRUE(standin->waitMessage(marker, 5000, "tcp")) << "the engine missed " << marker;
+        }
     }
     texts out;
     for (const engineLogEntry& e : standin->log())
