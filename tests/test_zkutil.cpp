@@ -132,6 +132,21 @@ TEST_F(Files, TouchFileCreatesButKeeps)
     EXPECT_EQ(readFile(at("t")), "data");
 }
 
+// A marker name taken by a link or a FIFO: nothing is made through the
+// link, and the FIFO without reader does not hold the caller.
+TEST_F(Files, TouchFileFollowsNoLinkAndWaitsForNoReader)
+{
+    ASSERT_EQ(symlink(at("aim").c_str(), at("link").c_str()), 0);
+    EXPECT_EQ(ZkUtil::touchFile(at("link").c_str()), -1);
+    EXPECT_FALSE(exists(at("aim")));
+    struct stat sb{};
+    ASSERT_EQ(lstat(at("link").c_str(), &sb), 0);
+    EXPECT_TRUE(S_ISLNK(sb.st_mode));
+
+    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(ZkUtil::touchFile(at("fifo").c_str()), -1);
+}
+
 namespace {
 
 struct recordingMount : rwmMount {
