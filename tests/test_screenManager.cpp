@@ -16,6 +16,7 @@
 #include "core/zkPic.h"
 #include "core/zkSs.h"
 #include "gallery.h"
+#include "screens/mainScreenBase.h"
 #include "sandboxTest.h"
 #include "setup/setup.h"
 #include "standinEngine.h"
@@ -365,9 +366,12 @@ TEST_P(scrFromEngine, offThenOn)
     ASSERT_TRUE(engine->waitMessage("MONITORLEVEL", 5000)) << "link not opened";
     cf->ssMode = c.mode;
     cf->ssTime = 60;
+    // The main screen applies the settings (a later change would apply them,
+    // and so end the saver, at the refresh that follows SCR OFF).
+    static_cast<mainScreenBase*>(sm->mainScreen)->changed();
     engine->control("send SCR OFF");
-    ASSERT_TRUE(waitFor([&] { return ws->screenSaverActive(); }));
-    ASSERT_NE(ss->pictures, nullptr);
+    ASSERT_TRUE(waitFor([&] { return ss->pictures != nullptr; }));
+    EXPECT_FALSE(ws->screenSaverActive()) << "the host knows nothing of an SCR OFF saver";
     QWidget* shown = c.picture ? static_cast<QWidget*>(ss->pictures->pic.data())
                                : static_cast<QWidget*>(ss->pictures->blank.data());
     ASSERT_NE(shown, nullptr);
@@ -376,8 +380,7 @@ TEST_P(scrFromEngine, offThenOn)
         EXPECT_TRUE(engine->waitMessage(c.onMessage, 5000));
     }
     engine->control("send SCR ON");
-    ASSERT_TRUE(waitFor([&] { return !ws->screenSaverActive(); }));
-    EXPECT_FALSE(shown->isVisible());
+    ASSERT_TRUE(waitFor([&] { return !shown->isVisible(); }));
     EXPECT_EQ(ws->screenSaverInterval(), 60000);
     if (c.onMessage) {
         EXPECT_TRUE(engine->waitMessage("SCREENSAVE OFF", 5000));
