@@ -158,6 +158,9 @@ TEST_P(SaverWake, EngineHearsAndTheWakingInputGoesNoFurther)
     if (c.start == startBy::idle) {
         ASSERT_TRUE(waitFor([this] { return saverShown(); }));
         EXPECT_TRUE(ws->screenSaverActive());
+        // What applies the delay from now on (the knob's kick, the alert)
+        // applies a long one: the saver does not come back meanwhile.
+        cf->ssTime = 600;
     } else {
         engine("send SCR OFF");
         ASSERT_TRUE(waitFor([] { return ss->pictures != nullptr; }));
@@ -198,9 +201,8 @@ TEST_P(SaverWake, EngineHearsAndTheWakingInputGoesNoFurther)
     EXPECT_EQ(count("q", "^FADER"), turned ? 1 : 0);
     EXPECT_EQ(count("q", "_MUTED"), 0);
 
-    // The saver is over: with the delay long again, the next touch and the
-    // next turn are the screen's, and the engine hears nothing more of it.
-    cf->ssTime = 600;
+    // The saver is over: with the long delay applied, the next touch and
+    // the next turn are the screen's, and the engine hears nothing more.
     sm->setSsTime();
     touchMute();
     expectGot("q", "^MUTED", touched ? 2 : 1);

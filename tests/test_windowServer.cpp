@@ -85,6 +85,11 @@ TEST_F(WindowServer, SaverStartsWhenIdleAndTheWakingTapIsSwallowed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.saves > 0; }, 10000));
     EXPECT_EQ(saver.saves, 1);
     EXPECT_TRUE(ws->screenSaverActive());
+    // A move with no button held (a touch screen reports the finger's place
+    // before the press) leaves the saver up; the press ends it.
+    QTest::mouseMove(back, QPoint(5, 5));
+    EXPECT_TRUE(ws->screenSaverActive());
+    EXPECT_EQ(saver.restores, 0);
     QTest::mouseClick(back, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(saver.restores, 1);
     EXPECT_FALSE(ws->screenSaverActive());

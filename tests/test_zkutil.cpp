@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -144,7 +147,13 @@ TEST_F(Files, TouchFileFollowsNoLinkAndWaitsForNoReader)
     EXPECT_TRUE(S_ISLNK(sb.st_mode));
 
     ASSERT_EQ(mkfifo(at("fifo").c_str(), 0600), 0);
-    EXPECT_EQ(ZkUtil::touchFile(at("fifo").c_str()), -1);
+    auto result = std::make_shared<std::promise<int>>();
+    std::future<int> done = result->get_future();
+    std::thread([result, path = at("fifo")] { result->set_value(ZkUtil::touchFile(path.c_str())); })
+        .detach();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "held by a FIFO without reader";
+    EXPECT_EQ(done.get(), -1);
 }
 
 namespace {
