@@ -19,7 +19,8 @@ public:
     virtual ~screenSaver() = default;
     // Called when the idle interval has run out; level counts from 0.
     virtual bool save(int level) = 0;
-    // Called by the input that ends the saver (that input is swallowed).
+    // Called by the input that ends the saver (that input is swallowed),
+    // and when the interval is set again while the saver is up.
     virtual void restore() = 0;
     // True while the saver shows something, also when its client started it
     // without the host.

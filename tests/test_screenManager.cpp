@@ -366,9 +366,13 @@ TEST_P(scrFromEngine, offThenOn)
     ASSERT_TRUE(engine->waitMessage("MONITORLEVEL", 5000)) << "link not opened";
     cf->ssMode = c.mode;
     cf->ssTime = 60;
-    // The main screen applies the settings (a later change would apply them,
-    // and so end the saver, at the refresh that follows SCR OFF).
-    static_cast<mainScreenBase*>(sm->mainScreen)->changed();
+    // The main screen applies the settings and has seen the system state (a
+    // change of either applies the interval again, which ends a saver that
+    // is up: at the refresh that follows SCR OFF, or at its next tick).
+    auto* main = static_cast<mainScreenBase*>(sm->mainScreen);
+    cf->systemOk = 1;
+    ASSERT_TRUE(waitFor([&] { return main->lastSystemOk == 1; }));
+    main->changed();
     engine->control("send SCR OFF");
     ASSERT_TRUE(waitFor([&] { return ss->pictures != nullptr; }));
     EXPECT_FALSE(ws->screenSaverActive()) << "the host knows nothing of an SCR OFF saver";
