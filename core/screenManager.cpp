@@ -169,6 +169,8 @@ void screenManager::kbok()
     }
 }
 
+// Re-applying the interval restarts the idle time and ends a saver that is
+// up: the knob hub's kicks and the main screen's alert rely on both.
 void screenManager::setSsTime()
 {
     // The delay comes from the shared block: bounded to what the timer takes.
@@ -176,8 +178,10 @@ void screenManager::setSsTime()
     windowServer::instance()->setScreenSaverInterval(int(std::clamp<int64_t>(ms, 0, INT_MAX)));
 }
 
-// SCR OFF starts the saver through the host, like the idle timer: the
-// touch that ends it is swallowed there and ends it with restore().
+// SCR OFF starts the saver behind the host's back: the host does not block
+// the touch that follows, which lands on the saver's window (or, in mode 0,
+// where nothing is shown, on the screen). SCR ON ends a saver the host
+// started through the host, so that its input block ends with it.
 void screenManager::scr(int on)
 {
     windowServer* ws = windowServer::instance();
@@ -187,11 +191,8 @@ void screenManager::scr(int on)
         else if (ss)
             ss->restore();
         setSsTime();
-    } else if (ws->screenSaverActive()) {
-        if (ss)
-            ss->save(1);
-    } else {
-        ws->screenSaverActivate(true);
+    } else if (ss) {
+        ss->save(1);
     }
 }
 

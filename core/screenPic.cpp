@@ -46,6 +46,11 @@ void screenPic::disable()
     zkSs::send("SCREENSAVE OFF");
 }
 
+bool screenPic::shown() const
+{
+    return (pic && !pic->isHidden()) || (blank && !blank->isHidden());
+}
+
 void screenPic::prepare(QWidget* w)
 {
     if (QWidget* top = windowServer::instance()->topWindow())

@@ -19,6 +19,8 @@ public:
     void enable(int picture);
     // Hides both and tells the engine the saver is off.
     void disable();
+    // The picture or the wake-up window is up.
+    bool shown() const;
 
     QPointer<zkPic> pic;
     QPointer<zkBlank> blank;

@@ -56,7 +56,21 @@ void windowServer::setScreenSaver(screenSaver* s)
 void windowServer::setScreenSaverInterval(int ms)
 {
     interval = ms > 0 ? ms : 0;
+    wakeScreenSaver();
     restartIdle();
+}
+
+bool windowServer::wakeScreenSaver()
+{
+    if (saverActive) {
+        screenSaverActivate(false);
+        return true;
+    }
+    if (saver && saver->shown()) {
+        saver->restore();
+        return true;
+    }
+    return false;
 }
 
 void windowServer::restartIdle()
@@ -132,6 +146,7 @@ bool windowServer::userInput(QEvent* ev)
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -141,25 +156,54 @@ bool windowServer::userInput(QEvent* ev)
     }
 }
 
+// The input that ends the saver goes no further (block level 0): a press
+// (or touch) with everything until its finger is lifted, a key with its
+// release, a wheel turn. A pointer that moves with no button held neither
+// ends the saver nor is held: a touch screen reports the finger's new
+// place before the press, and that press is the one to swallow.
+// Input from the platform reaches a window before its widgets and is held
+// there (a widget hidden by the wake-up would not see the lift); injected
+// taps and events sent to a widget directly are held at the widget.
 bool windowServer::eventFilter(QObject* obj, QEvent* ev)
 {
-    if (!obj->isWidgetType() || !userInput(ev))
+    if ((!obj->isWidgetType() && !obj->isWindowType()) || !userInput(ev))
         return false;
-    bool pointer = ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease
-                   && ev->type() != QEvent::Wheel;
+    const QEvent::Type type = ev->type();
+    bool pointer = type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::Wheel;
     if (pointer && mouseOff && !injecting)
         return true;
-    if (swallowRelease && ev->type() == QEvent::MouseButtonRelease) {
-        swallowRelease = false;
+    if (swallowPointer && pointer) {
+        const bool lifted = (type == QEvent::MouseButtonRelease
+                             && static_cast<QMouseEvent*>(ev)->buttons() == Qt::NoButton)
+                            || type == QEvent::TouchEnd || type == QEvent::TouchCancel;
+        if (lifted)
+            swallowPointer = false;
+        ev->accept();
         return true;
     }
-    if (saverActive) {
-        // The input that ends the saver goes no further (block level 0);
-        // the release of a waking press goes with it.
+    if (swallowKey && type == QEvent::KeyRelease) {
+        swallowKey = false;
+        ev->accept();
+        return true;
+    }
+    if (saverActive && wakes(ev)) {
         screenSaverActivate(false);
-        swallowRelease = ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::TouchBegin;
-        return blockLevel == 0;
+        if (blockLevel != 0)
+            return false;
+        swallowPointer = pointer && type != QEvent::MouseButtonRelease && type != QEvent::TouchEnd
+                         && type != QEvent::TouchCancel;
+        swallowKey = type == QEvent::KeyPress;
+        // An accepted touch is not made into mouse events as well.
+        ev->accept();
+        return true;
     }
     restartIdle();
     return false;
+}
+
+bool windowServer::wakes(QEvent* ev)
+{
+    if (ev->type() == QEvent::MouseMove)
+        return static_cast<QMouseEvent*>(ev)->buttons() != Qt::NoButton;
+    return true;
 }

@@ -19,8 +19,12 @@ public:
     virtual ~screenSaver() = default;
     // Called when the idle interval has run out; level counts from 0.
     virtual bool save(int level) = 0;
-    // Called by the input that ends the saver (that input is swallowed).
+    // Called by the input that ends the saver (that input is swallowed),
+    // and when the interval is set again while the saver is up.
     virtual void restore() = 0;
+    // True while the saver shows something, also when its client started it
+    // without the host.
+    virtual bool shown() const { return false; }
 };
 
 class windowServer : public QObject {
@@ -38,6 +42,8 @@ public:
     QBrush background() const { return bg; }
 
     // Screen saver: the host does not own the saver. Interval in ms, 0 = off.
+    // Setting the interval restarts the idle time and ends a saver that is
+    // up, as input does.
     void setScreenSaver(screenSaver* saver);
     void setScreenSaverInterval(int ms);
     int screenSaverInterval() const { return interval; }
@@ -46,6 +52,11 @@ public:
     bool screenSaverActive() const { return saverActive; }
     // Starts (true) or ends (false) the saver at once.
     void screenSaverActivate(bool on);
+    // Input that does not pass through the host (the knob) ends a saver
+    // that is up here: true when there was one, and the input that woke it
+    // goes no further. The saver may be the host's or one its client
+    // started itself.
+    bool wakeScreenSaver();
 
     // Touch and mouse input; safe to call from any thread.
     void suspendMouse() { mouseOff = true; }
@@ -67,6 +78,7 @@ private:
     windowServer();
     void deliverMouse(QPoint pos, int buttons);
     bool userInput(QEvent* ev);
+    static bool wakes(QEvent* ev);
     void restartIdle();
     void idleTimeout();
 
@@ -78,7 +90,10 @@ private:
     int interval = 0;
     int blockLevel = 0;
     bool saverActive = false;
-    bool swallowRelease = false;
+    // The rest of a waking touch (until the finger is lifted), the release
+    // of a waking key.
+    bool swallowPointer = false;
+    bool swallowKey = false;
     bool injecting = false;
     std::atomic<bool> mouseOff{false};
 };

@@ -1,6 +1,7 @@
 #include "zkKnob.h"
 
 #include "screenManager.h"
+#include "windowServer.h"
 #include "zkInput.h"
 #include "zk.h"
 #include "zkutil.h"
@@ -114,12 +115,15 @@ void zkKnob::processKnob(int delta, int fromGui)
     }
     pthread_mutex_unlock(&pendingLock);
 
-    if (kick)
-        emit setSsTime();
     if (gesture)
         calibrate();
+    // The hand-over goes out before the kick: a saver that is up is then
+    // still up when the steps arrive, and the turn that ends it is
+    // swallowed there instead of moving a value behind the saver.
     if (handOver)
         emit localFrom();
+    if (kick)
+        emit setSsTime();
 }
 
 void zkKnob::localTo()
@@ -128,6 +132,12 @@ void zkKnob::localTo()
     int d = pending;
     pending = 0;
     pthread_mutex_unlock(&pendingLock);
-    if (d != 0 && target)
+    if (d == 0)
+        return;
+    // Knob steps do not pass the window server's input watch: the turn that
+    // ends a saver goes no further, like the touch that ends it.
+    if (windowServer::instance()->wakeScreenSaver())
+        return;
+    if (target)
         target->knobEvent(d);
 }

@@ -54,16 +54,20 @@ bool zkSs::save(int)
     return true;
 }
 
-// One "SCREENSAVE OFF" per wake-up: hiding the windows tells the engine;
-// before the first save there are no windows, and only the modes that told
-// the engine something at save time tell it the saver is off.
+// The modes that told the engine something at save time tell it the saver
+// is off; hiding the windows tells it again. So the dim and black modes send
+// "SCREENSAVE OFF" twice, the others once (before the first save there are
+// no windows: once in the dim and black modes, not at all in the others).
 void zkSs::restore()
 {
-    if (pictures) {
-        pictures->disable();
-        return;
-    }
     int mode = cf ? cf->ssMode : 0;
     if (mode == 1 || mode == 3)
         send("SCREENSAVE OFF");
+    if (pictures)
+        pictures->disable();
+}
+
+bool zkSs::shown() const
+{
+    return pictures && pictures->shown();
 }

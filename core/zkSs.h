@@ -17,10 +17,13 @@ public:
     zkSs();
     ~zkSs() override;
 
-    // Ends the saver: hides its windows and tells the engine, once.
+    // Ends the saver: tells the engine (dim and black modes), hides the
+    // windows and tells it again.
     void restore() override;
     // Starts the saver in the mode of cf.ssMode; the level is not used.
     bool save(int level) override;
+    // A window of the saver is up (the picture or the wake-up window).
+    bool shown() const override;
 
     // The saver's windows, built at the first save and kept.
     screenPic* pictures = nullptr;

@@ -103,11 +103,16 @@ int ZkUtil::moveFile(const char* src, const char* dst)
     return 0;
 }
 
+// Markers live in shared folders such as /tmp: a link planted under the
+// name is not followed (nothing is created or changed where it points), and
+// a FIFO without reader does not hold the caller.
 int ZkUtil::touchFile(const char* file)
 {
-    int fd = open(file, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+    int fd = open(file, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        syslog(LOG_ERR, "%s %s %s", "touchFile", file, strerror(errno));
         return -1;
+    }
     close(fd);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "core/zkPic.h"
 #include "core/zkSs.h"
 #include "gallery.h"
+#include "screens/mainScreenBase.h"
 #include "sandboxTest.h"
 #include "setup/setup.h"
 #include "standinEngine.h"
@@ -380,9 +381,16 @@ TEST_P(scrFromEngine, offThenOn)
     ASSERT_TRUE(engine->waitMessage("MONITORLEVEL", 5000)) << "link not opened";
     cf->ssMode = c.mode;
     cf->ssTime = 60;
+    // The main screen applies the settings and has seen the system state (a
+    // change of either applies the interval again, which ends a saver that
+    // is up: at the refresh that follows SCR OFF, or at its next tick).
+    auto* main = static_cast<mainScreenBase*>(sm->mainScreen);
+    cf->systemOk = 1;
+    ASSERT_TRUE(waitFor([&] { return main->lastSystemOk == 1; }));
+    main->changed();
     engine->control("send SCR OFF");
-    ASSERT_TRUE(waitFor([&] { return ws->screenSaverActive(); }));
-    ASSERT_NE(ss->pictures, nullptr);
+    ASSERT_TRUE(waitFor([&] { return ss->pictures != nullptr; }));
+    EXPECT_FALSE(ws->screenSaverActive()) << "the host knows nothing of an SCR OFF saver";
     QWidget* shown = c.picture ? static_cast<QWidget*>(ss->pictures->pic.data())
                                : static_cast<QWidget*>(ss->pictures->blank.data());
     ASSERT_NE(shown, nullptr);
@@ -391,8 +399,7 @@ TEST_P(scrFromEngine, offThenOn)
         EXPECT_TRUE(engine->waitMessage(c.onMessage, 5000));
     }
     engine->control("send SCR ON");
-    ASSERT_TRUE(waitFor([&] { return !ws->screenSaverActive(); }));
-    EXPECT_FALSE(shown->isVisible());
+    ASSERT_TRUE(waitFor([&] { return !shown->isVisible(); }));
     EXPECT_EQ(ws->screenSaverInterval(), 60000);
     if (c.onMessage) {
         EXPECT_TRUE(engine->waitMessage("SCREENSAVE OFF", 5000));

@@ -12,8 +12,10 @@ namespace {
 
 struct recordingSaver : screenSaver {
     int saves = 0, restores = 0;
-    bool save(int level) override { EXPECT_EQ(level, 0); ++saves; return true; }
-    void restore() override { ++restores; }
+    bool up = false;  // shown, by the host or by its client
+    bool save(int level) override { EXPECT_EQ(level, 0); ++saves; up = true; return true; }
+    void restore() override { ++restores; up = false; }
+    bool shown() const override { return up; }
 };
 
 struct tapTarget : QWidget {
@@ -83,6 +85,11 @@ TEST_F(WindowServer, SaverStartsWhenIdleAndTheWakingTapIsSwallowed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.saves > 0; }, 10000));
     EXPECT_EQ(saver.saves, 1);
     EXPECT_TRUE(ws->screenSaverActive());
+    // A move with no button held (a touch screen reports the finger's place
+    // before the press) leaves the saver up; the press ends it.
+    QTest::mouseMove(back, QPoint(5, 5));
+    EXPECT_TRUE(ws->screenSaverActive());
+    EXPECT_EQ(saver.restores, 0);
     QTest::mouseClick(back, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(saver.restores, 1);
     EXPECT_FALSE(ws->screenSaverActive());
@@ -113,6 +120,46 @@ TEST_F(WindowServer, InputRestartsTheIdleTimerAndZeroTurnsItOff)
     ws->setScreenSaverInterval(0);
     QTest::qWait(200);
     EXPECT_EQ(saver.saves, 0);
+}
+
+// Setting the interval again ends a saver that is up, the host's or one its
+// client started itself, with one restore; with none up it restores nothing.
+// Input from outside the host (the knob) ends a saver the same way and is
+// told to go no further.
+TEST_F(WindowServer, SettingTheIntervalEndsASaverThatIsUp)
+{
+    struct {
+        const char* name;
+        bool hostSaver, clientSaver;
+        int restores;
+    } cases[] = {{"host's saver", true, false, 1},
+                 {"client's saver", false, true, 1},
+                 {"none up", false, false, 0}};
+    for (int ms : {60000, 0}) {
+        for (auto& c : cases) {
+            saver.restores = 0;
+            if (c.hostSaver)
+                ws->screenSaverActivate(true);
+            saver.up = c.hostSaver || c.clientSaver;
+            ws->setScreenSaverInterval(ms);
+            EXPECT_EQ(saver.restores, c.restores) << c.name << " " << ms;
+            EXPECT_FALSE(ws->screenSaverActive()) << c.name;
+            EXPECT_EQ(ws->screenSaverInterval(), ms);
+            EXPECT_FALSE(ws->wakeScreenSaver()) << c.name << ": woken twice";
+
+            saver.up = c.hostSaver || c.clientSaver;
+            if (c.hostSaver)
+                ws->screenSaverActivate(true);
+            saver.restores = 0;
+            EXPECT_EQ(ws->wakeScreenSaver(), c.restores == 1) << c.name;
+            EXPECT_EQ(saver.restores, c.restores) << c.name;
+        }
+    }
+    // After a wake-up by the interval, the next touch is the screen's.
+    ws->screenSaverActivate(true);
+    ws->setScreenSaverInterval(60000);
+    QTest::mouseClick(back, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(back->presses.size(), 1u);
 }
 
 TEST_F(WindowServer, BackgroundAndHextileSetting)

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -230,9 +231,11 @@ const int* const r = zkKnob::calRuns;
 // Runs the case in a child process, because the gesture ends the event
 // loop for good. Child status: the event loop's result, or 3 when the
 // marker appeared before the last step.
-int runGesture(const gestureCase& c)
+int runGesture(const gestureCase& c, const char* planted = nullptr)
 {
     unlink("/tmp/docal");
+    if (planted && symlink(planted, "/tmp/docal") != 0)
+        return 101;
     pid_t pid = fork();
     if (pid == 0) {
         fakeNow = startMs;
@@ -292,4 +295,22 @@ TEST(KnobCalibration, GestureLeavesTheMarkerAndEndsWithStatusOne)
         EXPECT_EQ(status, c.fires ? 1 : 0) << c.name;
         EXPECT_EQ(marker, c.fires) << c.name;
     }
+}
+
+// A link planted at /tmp/docal is not followed: the gesture still ends the
+// program with status 1, and nothing appears where the link points.
+TEST(KnobCalibration, MarkerIsNotWrittenThroughALink)
+{
+    REQUIRE_SANDBOX();
+    const gestureCase gesture = {
+        "with a link at the marker",
+        join({run(r[0], 1), run(r[1], -1), run(r[2], 1), run(r[3], -1)}), 0, 0, 30, true};
+    const char* const aim = "/tmp/docal-aim";
+    unlink(aim);
+    EXPECT_EQ(runGesture(gesture, aim), 1);
+    EXPECT_NE(access(aim, F_OK), 0) << "the marker was written through the link";
+    struct stat sb{};
+    ASSERT_EQ(lstat("/tmp/docal", &sb), 0);
+    EXPECT_TRUE(S_ISLNK(sb.st_mode));
+    unlink("/tmp/docal");
 }

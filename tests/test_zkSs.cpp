@@ -95,12 +95,15 @@ struct modeCase {
 
 const frames none;
 const frames off = {"SCREENSAVE OFF"};
+const frames offTwice = {"SCREENSAVE OFF", "SCREENSAVE OFF"};
 
+// Restoring: the dim and black modes tell the engine, then hiding the
+// windows tells it again; before the first save there are no windows.
 const modeCase modeCases[] = {
     {0, none, false, false, off, none},
-    {1, {"SCREENSAVE ON"}, false, true, off, off},
+    {1, {"SCREENSAVE ON"}, false, true, offTwice, off},
     {2, none, true, false, off, none},
-    {3, {"SCREENSAVE BLACK"}, false, true, off, off},
+    {3, {"SCREENSAVE BLACK"}, false, true, offTwice, off},
     {7, none, false, false, off, none},
 };
 
@@ -166,28 +169,36 @@ TEST_F(Saver, WakeUpWindowEndsASaverTheHostDidNotStart)
     EXPECT_EQ(take(), off);
 }
 
-// SCR OFF from the engine, then the operator's touch: the engine hears of
-// each wake-up once, whichever window or host handles the touch.
-TEST_F(Saver, OneOffNoticePerWakeUpAfterScrOff)
+// SCR OFF from the engine, then the operator's touch, twice over: the host
+// does not hold the touch; the saver's window takes it and tells the engine
+// once. In mode 0 nothing is shown or sent and the touch is the screen's.
+TEST_F(Saver, ScrOffLeavesTheTouchToTheSaverWindow)
 {
     ss = saver.get();
     screenManager manager;
     struct {
         int mode;
         frames onSave;
-    } cases[] = {{1, {"SCREENSAVE ON"}}, {2, none}, {3, {"SCREENSAVE BLACK"}}, {0, none}};
+        frames onTouch;
+        int screenPresses;
+    } cases[] = {{1, {"SCREENSAVE ON"}, off, 0},
+                 {2, none, off, 0},
+                 {3, {"SCREENSAVE BLACK"}, off, 0},
+                 {0, none, none, 1}};
     for (auto& c : cases) {
         cf->ssMode = c.mode;
         for (int round = 0; round < 2; ++round) {
+            screen->presses = 0;
             manager.scr(0);
+            EXPECT_FALSE(ws->screenSaverActive());
             EXPECT_EQ(take(), c.onSave) << "mode " << c.mode;
             touch();
-            EXPECT_EQ(take(), off) << "mode " << c.mode << " round " << round;
+            EXPECT_EQ(take(), c.onTouch) << "mode " << c.mode << " round " << round;
+            EXPECT_EQ(screen->presses, c.screenPresses) << "mode " << c.mode;
             EXPECT_FALSE(picShown());
             EXPECT_FALSE(blankShown());
         }
     }
-    EXPECT_EQ(screen->presses, 0) << "the waking touches reach no screen";
     ss = nullptr;
 }
 

@@ -13,7 +13,10 @@
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -132,6 +135,27 @@ TEST_F(Files, TouchFileCreatesButKeeps)
     writeFile(at("t"), "data");
     ZkUtil::touchFile(at("t").c_str());
     EXPECT_EQ(readFile(at("t")), "data");
+}
+
+// A marker name taken by a link or a FIFO: nothing is made through the
+// link, and the FIFO without reader does not hold the caller.
+TEST_F(Files, TouchFileFollowsNoLinkAndWaitsForNoReader)
+{
+    ASSERT_EQ(symlink(at("aim").c_str(), at("link").c_str()), 0);
+    EXPECT_EQ(ZkUtil::touchFile(at("link").c_str()), -1);
+    EXPECT_FALSE(exists(at("aim")));
+    struct stat sb{};
+    ASSERT_EQ(lstat(at("link").c_str(), &sb), 0);
+    EXPECT_TRUE(S_ISLNK(sb.st_mode));
+
+    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0600), 0);
+    auto result = std::make_shared<std::promise<int>>();
+    std::future<int> done = result->get_future();
+    std::thread([result, path = at("fifo")] { result->set_value(ZkUtil::touchFile(path.c_str())); })
+        .detach();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "held by a FIFO without reader";
+    EXPECT_EQ(done.get(), -1);
 }
 
 namespace {
