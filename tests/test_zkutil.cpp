@@ -341,6 +341,11 @@ TEST(NetIf, MacOfLoopbackAndOfAMissingInterface)
 // reason on standard error.
 void macWithoutDescriptors()
 {
+    // A first call while descriptors are left: the undefined-behaviour
+    // checker verifies the object's type once, through a pipe of its own,
+    // and remembers it.
+    if (netIf::get().mac("lo").empty())
+        _exit(2);
     rlimit none;
     none.rlim_cur = none.rlim_max = 0;
     setrlimit(RLIMIT_NOFILE, &none);
