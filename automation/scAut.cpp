@@ -3,6 +3,7 @@
 
 #include "automation.h"
 #include "core/cmd.h"
+#include "core/otherButtons.h"
 #include "core/zk.h"
 #include "core/noticeCatalogue.h"
 #include "setup/fixedColors.h"
@@ -62,6 +63,8 @@ int64_t (*scAut::nowMs)() = timeMs;
 scAut::scAut()
 {
     setFixedWidth(800);
+    // Other mouse buttons: a click is a touch, a right drag the knob.
+    otherButtons::watch(this);
     QPalette pal = palette();
     pal.setBrush(QPalette::Window, background);
     setPalette(pal);

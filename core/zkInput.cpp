@@ -1,6 +1,7 @@
 #include "zkInput.h"
 
 #include "cmd.h"
+#include "otherButtons.h"
 #include "screenManager.h"
 #include "zk.h"
 #include "zkKnob.h"
@@ -17,6 +18,8 @@ std::function<void(zkInput*)> zkInput::openFormatSelector;
 zkInput::zkInput(QWidget* parent)
     : QFrame(parent, parent ? Qt::WindowFlags() : Qt::Window | Qt::FramelessWindowHint)
 {
+    // Other mouse buttons: a click is a touch, a right drag the knob.
+    otherButtons::watch(this);
 }
 
 zkInput::~zkInput()
@@ -189,32 +192,11 @@ int zkInput::mouseHandler(QMouseEvent* e)
     return 1;
 }
 
-void zkInput::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::RightButton) {
-        e->accept();
-        dragX = e->position().toPoint().x();
-        dragging = true;
-    }
-}
-
-void zkInput::mouseMoveEvent(QMouseEvent* e)
-{
-    if (!dragging)
-        return;
-    const int x = e->position().toPoint().x();
-    const int steps = (x - dragX) / 10;
-    if (steps != 0) {
-        step(steps);
-        dragX = x;
-    }
-}
-
-void zkInput::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::RightButton)
-        dragging = false;
-}
+// A screen takes the touches that reach it: they never pass to the widget
+// beneath, whether or not the screen reacts to them.
+void zkInput::mousePressEvent(QMouseEvent*) {}
+void zkInput::mouseReleaseEvent(QMouseEvent*) {}
+void zkInput::mouseMoveEvent(QMouseEvent*) {}
 
 void zkInput::wheelEvent(QWheelEvent* e)
 {

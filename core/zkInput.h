@@ -2,7 +2,9 @@
 // on-screen arrows, a right-button drag, the wheel and the cursor and page
 // keys into knob steps (through the knob hub, like the real knob), hands
 // other keys to the screen, and opens the format selector on three quick
-// taps in the top-left corner of a setup screen.
+// taps in the top-left corner of a setup screen. A click of a mouse button
+// other than the left one reaches the screen as a touch (otherButtons), so
+// a screen's press handler sees left presses only.
 //
 // It also runs the screen cycle that every screen shares. On show: connect
 // the dispatcher's changed() to the screen's changed(), call changed() once,
@@ -133,8 +135,6 @@ private:
     bool shownNow = false;
     std::vector<QTimer*> cycleTimers;   // children of the screen
 
-    bool dragging = false;
-    int dragX = 0;
     QRect leftArrow{310, 3, 80, 45};
     QRect rightArrow{410, 3, 80, 45};
     int arrowDx = 0;

@@ -324,14 +324,8 @@ void mainScreenBase::readMeters()
     qtVncDisableHextile(cf->vncDisableHextile);
 }
 
-// The right button (a mouse through a remote display) turns the knob by
-// dragging, as on every screen; it touches nothing.
 void mainScreenBase::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::RightButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
     const QPoint pos = e->position().toPoint();
     printf("main mouse %d,%d\n", pos.x(), pos.y());
     if (mouseHandler(e))
@@ -357,12 +351,8 @@ void mainScreenBase::mousePressEvent(QMouseEvent* e)
     }
 }
 
-void mainScreenBase::mouseReleaseEvent(QMouseEvent* e)
+void mainScreenBase::mouseReleaseEvent(QMouseEvent*)
 {
-    if (e->button() == Qt::RightButton) {
-        zkInput::mouseReleaseEvent(e);
-        return;
-    }
     puts("mouse release");
     if (fmtHoldTimer) {
         killTimer(fmtHoldTimer);

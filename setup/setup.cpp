@@ -1,6 +1,7 @@
 #include "setup.h"
 
 #include "core/cmd.h"
+#include "core/otherButtons.h"
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "core/zkInput.h"
@@ -115,6 +116,8 @@ screenSetup::screenSetup() : QWidget(nullptr), pageStack(new QStackedWidget)
     if (cmdProc)
         connect(cmdProc, &zkCmd::setScreen, this, &screenSetup::setScreen);
     navEnabled = 1;
+    // Other mouse buttons: a click is a touch, a right drag the knob.
+    otherButtons::watch(this);
 }
 
 screenSetup::~screenSetup() = default;
@@ -278,10 +281,6 @@ bool screenSetup::event(QEvent* e)
 
 void screenSetup::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(e);
-        return;
-    }
     if (!navEnabled)
         return;
     const QPoint p = e->position().toPoint();

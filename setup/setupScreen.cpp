@@ -194,10 +194,6 @@ void setupScreen::knobEvent(int delta)
 
 void setupScreen::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton) {
-        zkInput::mousePressEvent(e);
-        return;
-    }
     if (mouseHandler(e))
         return;
     syncControls();

@@ -226,14 +226,14 @@ TEST_F(Aes67, PtpPreferredMasterToggle)
         {{493, 110}, false, 0, 0, false, false},
         {{520, 110}, false, 2, 0, true, false},    // a stored 2 reads as set
         {{500, 310}, false, 0, 0, false, true},    // the domain button does not toggle
-        {{520, 110}, true, 0, 0, false, true},     // a right press neither toggles nor deselects
+        {{520, 110}, true, 0, 1, true, false},     // a right click is a touch
     };
     texts expected;
     for (const tapCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
         cf->aes67PtpPrefMaster = c.before;
         if (c.right)
-            rightPress(s, c.at);
+            click(&s, c.at, Qt::RightButton);
         else
             tap(s, c.at);
         EXPECT_EQ(cf->aes67PtpPrefMaster, c.after);
@@ -271,8 +271,11 @@ TEST_F(Aes67, UpdateContinueSendsEveryPressAndCancelGoesBack)
     tap(s, QPoint(369, 325));      // Cancel's grown corner
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), screenId::back);
-    rightPress(s, QPoint(500, 360));
+    // A mouse's right click is a touch; its right drag touches nothing.
+    drag(&s, Qt::RightButton, {{500, 360}, {540, 360}});
     EXPECT_EQ(queue(), (texts{"TEST UPDARCH", "TEST UPDARCH"}));
+    click(&s, QPoint(500, 360), Qt::RightButton);
+    EXPECT_EQ(queue(), (texts{"TEST UPDARCH", "TEST UPDARCH", "TEST UPDARCH"}));
     // It never holds the knob.
     EXPECT_NE(knob->holder(), &s);
 }

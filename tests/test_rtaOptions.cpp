@@ -8,6 +8,7 @@
 #include "core/zkKnob.h"
 #include "gallery.h"
 #include "noticeLog.h"
+#include "pointerEvents.h"
 #include "sandboxTest.h"
 #include "screens/rta.h"
 #include "screens/rtaOptions.h"
@@ -169,21 +170,22 @@ TEST_F(Options, KnobSetsTheMicLevelWithinItsRange)
     EXPECT_EQ(hub.holder(), nullptr);
 }
 
+// A mouse through a remote display: a right-button drag turns the knob and
+// touches nothing; a right click is a touch.
 TEST_F(Options, RightButtonDragTurnsTheKnobAndTouchesNothing)
 {
     popup o;
     o.enable();
-    auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent e(type, QPointF(x, 310), QPointF(x, 310), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(&o, &e);
-    };
-    send(QEvent::MouseButtonPress, 360, Qt::RightButton, Qt::RightButton);   // on the power button
-    send(QEvent::MouseMove, 385, Qt::NoButton, Qt::RightButton);
-    send(QEvent::MouseButtonRelease, 385, Qt::RightButton, Qt::NoButton);
+    pointerEvents::drag(&o, Qt::RightButton, {{360, 310}, {385, 310}});   // from the power button
     EXPECT_EQ(block->rtaMicLevel, 60);
     EXPECT_EQ(now(), (fields{48, 0, 5, 10, 1, 0}));
     EXPECT_EQ(noticeLog::drain(), (std::vector<std::string>{"^MICLEVEL", "^RTAMICLEVEL"}));
     EXPECT_TRUE(o.isVisible());
+
+    pointerEvents::click(&o, {360, 310}, Qt::RightButton);
+    EXPECT_EQ(block->rtaMicLevel, 60);
+    EXPECT_EQ(now(), (fields{48, 0, 5, 10, 1, 1}));
+    EXPECT_EQ(noticeLog::drain(), (std::vector<std::string>{"^MICPWR"}));
     o.disable();
 }
 

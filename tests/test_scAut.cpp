@@ -1,6 +1,6 @@
 // The manual macro-trigger screen (top screen 1) against the stand-in
 // engine: captions from the shared block, the guard after Show, the edges
-// of every slot, unlabelled slots, Home, and its pictures.
+// of every slot, unlabelled slots, Home, mouse clicks, and its pictures.
 #include "automation/scAut.h"
 #include "gallery.h"
 #include "pixelCount.h"
@@ -151,6 +151,24 @@ TEST_F(Manual, HomeLeadsToTheMainScreen)
     ASSERT_EQ(cs.count(), 1);
     EXPECT_EQ(cs[0][0].toInt(), 0);
     EXPECT_TRUE(execs().empty());
+}
+
+// A mouse: a click of another button fires a slot or leads home as a tap
+// does; a right drag from a slot fires nothing.
+TEST_F(Manual, OtherButtonsClickAsTouchesAndDragsFireNothing)
+{
+    label(2, "Lights");
+    open();
+    QSignalSpy cs(screen.get(), &scAut::cs);
+    const QPoint slot2 = screen->slotButtons[2]->rect.center();
+    drag(screen.get(), Qt::RightButton, {slot2, slot2 + QPoint(30, 0)});
+    EXPECT_TRUE(execs().empty());
+    click(screen.get(), slot2, Qt::RightButton);
+    EXPECT_EQ(execs(), std::vector<std::string>{exec(2)});
+    EXPECT_EQ(cs.count(), 0);
+    click(screen.get(), {400, 450}, Qt::MiddleButton);
+    ASSERT_EQ(cs.count(), 1);
+    EXPECT_EQ(cs[0][0].toInt(), 0);
 }
 
 TEST_F(Manual, Pictures)

@@ -486,6 +486,42 @@ TEST_F(MainScreen, RightButtonDragTurnsTheKnobAndTouchesNothing)
     EXPECT_EQ(got("q"), (std::vector<std::string>{"^FADER"}));
 }
 
+// Any mouse button's click on Mute is a touch and mutes exactly as a tap
+// does; a right drag from Mute turns the knob (also back to where it began)
+// and mutes nothing.
+TEST_F(MainScreen, ClicksOfEveryButtonTouchAndTheRightDragTurnsTheKnob)
+{
+    build();
+    const QPoint mute(730, 170);
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> act;
+        int muted, fader;
+        texts sent;
+    } cases[] = {
+        {"left tap", [&](QWidget* w) { tap(w, mute); }, 1, 50, {"^MUTED"}},
+        {"right click", [&](QWidget* w) { click(w, mute, Qt::RightButton); }, 1, 50, {"^MUTED"}},
+        {"middle click", [&](QWidget* w) { click(w, mute, Qt::MiddleButton); }, 1, 50, {"^MUTED"}},
+        {"right drag", [&](QWidget* w) { drag(w, Qt::RightButton, {mute, {700, 170}}); }, 0, 47, {"^FADER"}},
+        {"right drag and back",
+         [&](QWidget* w) { drag(w, Qt::RightButton, {mute, {760, 170}, mute}); }, 0, 50, {"^FADER", "^FADER"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cf->muted = 0;
+        cf->fader = 50;
+        s->lastPaint = mainScreenBase::paintNone;
+        const size_t before = queue().size();
+        c.act(s.get());
+        EXPECT_EQ(cf->muted, c.muted);
+        EXPECT_EQ(cf->fader, c.fader);
+        EXPECT_EQ(queueFrom(before), c.sent);
+        if (c.muted) {
+            EXPECT_EQ(s->lastPaint, mainScreenBase::paintFull);
+        }
+    }
+}
+
 TEST_F(MainScreen, StatusCellsFollowTheInputAndRoomCorrectionRules)
 {
     build();

@@ -131,7 +131,9 @@ TEST_F(FlatMenu, EveryButtonAtItsEdgesAndGreyOnesStillAsk)
     }
 }
 
-TEST_F(FlatMenu, EmptyPlacesAndOtherButtonsDoNothing)
+// Empty places do nothing. A mouse's right click is a touch; its right
+// drag (even from a button) touches nothing.
+TEST_F(FlatMenu, EmptyPlacesDoNothingAndARightClickTouches)
 {
     engine("set modelCode 22");
     build();
@@ -139,11 +141,9 @@ TEST_F(FlatMenu, EmptyPlacesAndOtherButtonsDoNothing)
     for (QPoint p : {QPoint(446, 202), QPoint(130, 100), QPoint(20, 70), QPoint(400, 30), QPoint(795, 415)})
         tap(*menu, p);
     EXPECT_EQ(asked.count(), 0);
-    QMouseEvent right(QEvent::MouseButtonPress, QPointF(95, 385), QPointF(menu->mapToGlobal(QPoint(95, 385))),
-                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(menu.get(), &right);
+    drag(menu.get(), Qt::RightButton, {{95, 385}, {135, 385}});
     EXPECT_EQ(asked.count(), 0);
-    tap(*menu, QPoint(95, 385));
+    click(menu.get(), {95, 385}, Qt::RightButton);
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked[0][0].toInt(), screenId::general);
 }

@@ -16,6 +16,7 @@
 
 #include <QPaintEvent>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -332,6 +333,37 @@ TEST_F(General, TheEmptyTargetStopsTheKnobUntilBrightnessIsTouched)
     turn(*s, 1);
     EXPECT_EQ(cf->lcdBright, 51);
     EXPECT_EQ(queue(), texts{"^LCDBRIGHT"});
+}
+
+// A mouse: a click of another button than the left one is a touch (here it
+// picks the knob's target); a right drag turns the knob and picks nothing.
+TEST_F(General, OtherButtonsClickAsTouchesAndTheRightDragTurnsTheKnob)
+{
+    auto s = make();
+    const QPoint button(720, 160), beside(720, 270);
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        int target, bright;
+        texts sent;
+    } steps[] = {
+        {"right click beside the button", [&] { click(s.get(), beside, Qt::RightButton); }, g::targetNone, 50, {}},
+        {"right drag from the button", [&] { drag(s.get(), Qt::RightButton, {button, {760, 160}}); },
+         g::targetNone, 50, {}},
+        {"middle click on the button", [&] { click(s.get(), button, Qt::MiddleButton); }, g::targetBright, 50, {}},
+        {"right drag from beside", [&] { drag(s.get(), Qt::RightButton, {beside, {750, 270}}); },
+         g::targetBright, 53, {"^LCDBRIGHT"}},
+        {"right click on the button", [&] { click(s.get(), button, Qt::RightButton); }, g::targetBright, 53, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const size_t before = queue().size();
+        step.act();
+        EXPECT_EQ(s->knobTarget(), step.target);
+        EXPECT_EQ(s->controls.isOn(g::idBright), step.target == g::targetBright);
+        EXPECT_EQ(cf->lcdBright, step.bright);
+        EXPECT_EQ(queueFrom(before), step.sent);
+    }
 }
 
 TEST_F(General, NavigationButtonsAskForTheirScreens)

@@ -294,17 +294,17 @@ TEST_F(NetSetup, ApplyThenContinueLeavesTheMarkerAndCyclesPower)
     EXPECT_EQ(count(queue(), "^POWER 0"), 1);
 }
 
-TEST_F(NetSetup, RightButtonDoesNothingHere)
+// A mouse: a right click is a touch; a right drag touches nothing.
+TEST_F(NetSetup, RightClickTouchesAndRightDragDoesNot)
 {
     netsetup& s = make();
     strcpy(cf->nwMode, "STATIC");
     fresh();
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(100, 360), QPointF(100, 360), Qt::RightButton,
-                  Qt::RightButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&s, &e);
-    QMouseEvent r(QEvent::MouseButtonRelease, QPointF(100, 360), QPointF(100, 360), Qt::RightButton,
-                  Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&s, &r);
+    click(&s, {100, 360}, Qt::RightButton);
+    EXPECT_EQ(fieldText(cf->nwMode), "DHCP");
+    EXPECT_EQ(fresh(), texts{"^NWMODE"});
+    drag(&s, Qt::RightButton, {{200, 360}, {240, 360}});
+    EXPECT_EQ(fieldText(cf->nwMode), "DHCP");
     EXPECT_EQ(fresh(), texts{});
 }
 

@@ -35,12 +35,7 @@ struct SetupShell : screenFixture {
             n += shell->page(id) != nullptr;
         return n;
     }
-    void pressAt(QPoint p, Qt::MouseButton b = Qt::LeftButton)
-    {
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), QPointF(shell->mapToGlobal(p)), b, b,
-                      Qt::NoModifier);
-        QCoreApplication::sendEvent(shell.get(), &e);
-    }
+    void pressAt(QPoint p) { press(shell.get(), p); }
     std::vector<QString> labels() const
     {
         return {shell->titleText(), shell->context(0).label, shell->context(1).label, shell->context(2).label};
@@ -324,18 +319,48 @@ TEST_F(SetupShell, BarButtonsAtTheirEdges)
     EXPECT_EQ(shell->currentScreen(), screenId::flat);
 }
 
-TEST_F(SetupShell, DisabledBarAndTheRightButtonIgnoreEveryPress)
+// A mouse: a click of another button than the left one is a touch on the
+// bar; a right drag touches nothing.
+TEST_F(SetupShell, ClicksOfEveryButtonTouchTheBarAndDragsDoNot)
+{
+    const struct {
+        const char* name;
+        screenSetup::barButton button;
+        Qt::MouseButton mouse;
+        bool drag;
+        int current;
+        bool home;
+    } cases[] = {
+        {"right click on Home", screenSetup::home, Qt::RightButton, false, 15, true},
+        {"middle click on Back", screenSetup::back, Qt::MiddleButton, false, 27, false},
+        {"right click on the second context", screenSetup::nav2, Qt::RightButton, false, 16, false},
+        {"right drag from Home", screenSetup::home, Qt::RightButton, true, 15, false},
+        {"right drag from Back", screenSetup::back, Qt::RightButton, true, 15, false},
+    };
+    build();
+    QSignalSpy home(shell.get(), &screenSetup::cs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell->setScreen(27);
+        shell->setScreen(15);
+        home.clear();
+        const QPoint at = shell->barRect(c.button).center();
+        if (c.drag)
+            drag(shell.get(), c.mouse, {at, at + QPoint(30, 0)});
+        else
+            click(shell.get(), at, c.mouse);
+        EXPECT_EQ(shell->currentScreen(), c.current);
+        EXPECT_EQ(home.count(), c.home ? 1 : 0);
+    }
+}
+
+TEST_F(SetupShell, DisabledBarIgnoresEveryPress)
 {
     build();
     shell->setScreen(27);
     shell->setScreen(15);
     QSignalSpy home(shell.get(), &screenSetup::cs);
     QImage enabledBar = gallery::grab(shell.get(), "setupShell_barEnabled");
-    // The right button never counts as a touch.
-    for (int b = 0; b < screenSetup::barButtons; ++b)
-        pressAt(shell->barRect(screenSetup::barButton(b)).center(), Qt::RightButton);
-    EXPECT_EQ(shell->currentScreen(), 15);
-    EXPECT_EQ(home.count(), 0);
 
     shell->enableNavButtons(0);
     EXPECT_EQ(shell->navButtonsEnabled(), 0);

@@ -1,7 +1,7 @@
 // The knob from a VNC viewer: zk47app runs on Qt's VNC platform against the
 // stand-in engine, and an RFB client turns the knob on the main screen in
 // each way the README names. Every way must move the fader by its steps and
-// announce it with "^FADER".
+// announce it with "^FADER". A right click is a touch.
 #include "core/sharedConfig.h"
 #include "rfbClient.h"
 #include "sandboxTest.h"
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -23,7 +24,7 @@ constexpr int startFader = 50;
 
 // Places on the main screen: the fader square and the knob arrows, which
 // the main screen shows 95 pixels below their usual place.
-constexpr int faderX = 730, faderY = 70;
+constexpr int faderX = 730, faderY = 70, muteY = 170;
 constexpr int leftArrowX = 350, rightArrowX = 450, arrowY = 120;
 
 bool waitFor(const std::function<bool()>& cond, int timeoutMs)
@@ -44,15 +45,14 @@ void removeBlock()
         shmctl(id, IPC_RMID, nullptr);
 }
 
-// A horizontal drag with the right button held, through the given x.
-bool rightDrag(rfbClient& v, std::initializer_list<int> xs)
+// A horizontal drag with the right button held from (x, y) through the
+// given x.
+bool rightDrag(rfbClient& v, int x, int y, std::initializer_list<int> xs)
 {
-    const int y = 300;
-    bool ok = true;
-    int last = 0;
-    for (int x : xs)
-        ok = ok && v.pointer(last = x, y, rfbClient::right);
-    return ok && v.pointer(last, y, 0);
+    bool ok = v.pointer(x, y, rfbClient::right);
+    for (int to : xs)
+        ok = ok && v.pointer(x = to, y, rfbClient::right);
+    return ok && v.pointer(x, y, 0);
 }
 
 // A double tap on the fader shows the arrows; then one arrow is tapped.
@@ -78,45 +78,60 @@ const knobWay ways[] = {
     {"pageUp", [](rfbClient& v) { return v.press(rfbClient::keyPageUp); }, 10},
     {"pageDown", [](rfbClient& v) { return v.press(rfbClient::keyPageDown); }, -10},
     // 25 pixels give 2 steps; the next 35 measure from 125 and give 3.
-    {"rightDragRight", [](rfbClient& v) { return rightDrag(v, {100, 125, 160}); }, 5},
-    {"rightDragLeft", [](rfbClient& v) { return rightDrag(v, {300, 260, 245}); }, -5},
+    {"rightDragRight", [](rfbClient& v) { return rightDrag(v, 100, 300, {125, 160}); }, 5},
+    {"rightDragLeft", [](rfbClient& v) { return rightDrag(v, 300, 300, {260, 245}); }, -5},
     {"rightArrow", [](rfbClient& v) { return arrowTap(v, rightArrowX); }, 1},
     {"leftArrow", [](rfbClient& v) { return arrowTap(v, leftArrowX); }, -1},
 };
 
-class ViewerKnob : public testing::TestWithParam<knobWay> {};
+// The stand-in engine, the panel on Qt's VNC platform with its main screen
+// up, and a viewer connected to it.
+class Viewed : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_SANDBOX();
+        removeBlock();
+        engine = std::make_unique<standinEngine>();
+        panel = std::make_unique<childProcess>(std::vector<std::string>{ZK47APP_PATH},
+                                               std::vector<std::string>{"QT_QPA_PLATFORM=vnc:size=800x480:port=5900"});
+        cf = engine->block();
+        ASSERT_TRUE(waitFor([&] { return cf->guiRdy == 1; }, startMs)) << panel->output();
+        ASSERT_TRUE(engine->waitMessage("*REG UPD", startMs, "tcp")) << panel->output();
+        std::string why;
+        ASSERT_TRUE(viewer.open(vncPort, startMs, &why)) << why << "\n" << panel->output();
+        EXPECT_EQ(viewer.width(), 800);
+        EXPECT_EQ(viewer.height(), 480);
+    }
+    // How often the engine's queue got the text.
+    int queued(const std::string& text)
+    {
+        int n = 0;
+        for (const engineLogEntry& e : engine->log())
+            n += e.channel == "q" && e.text == text;
+        return n;
+    }
+
+    std::unique_ptr<standinEngine> engine;
+    std::unique_ptr<childProcess> panel;
+    SharedConfig* cf = nullptr;
+    rfbClient viewer;
+};
+
+class ViewerKnob : public Viewed, public testing::WithParamInterface<knobWay> {};
 
 } // namespace
 
 TEST_P(ViewerKnob, MovesTheFaderThroughTheVncServer)
 {
-    REQUIRE_SANDBOX();
-    removeBlock();
-    standinEngine engine;
-    childProcess panel({ZK47APP_PATH}, {"QT_QPA_PLATFORM=vnc:size=800x480:port=5900"});
-    SharedConfig* cf = engine.block();
-    ASSERT_TRUE(waitFor([&] { return cf->guiRdy == 1; }, startMs)) << panel.output();
-    ASSERT_TRUE(engine.waitMessage("*REG UPD", startMs, "tcp")) << panel.output();
-
-    rfbClient viewer;
-    std::string why;
-    ASSERT_TRUE(viewer.open(vncPort, startMs, &why)) << why << "\n" << panel.output();
-    EXPECT_EQ(viewer.width(), 800);
-    EXPECT_EQ(viewer.height(), 480);
-
-    auto faders = [&] {
-        int n = 0;
-        for (const engineLogEntry& e : engine.log())
-            n += e.channel == "q" && e.text == "^FADER";
-        return n;
-    };
+    auto faders = [&] { return queued("^FADER"); };
     cf->fader = startFader;
     const int announced = faders();
     const knobWay& way = GetParam();
     ASSERT_TRUE(way.turn(viewer));
     const int expected = startFader + way.steps;
     EXPECT_TRUE(waitFor([&] { return cf->fader == expected; }, effectMs))
-        << "fader " << cf->fader << ", expected " << expected << "\n" << panel.output();
+        << "fader " << cf->fader << ", expected " << expected << "\n" << panel->output();
 
     // Events are handled in order: once one more Up has arrived, nothing of
     // the way's events is left to come.
@@ -129,3 +144,19 @@ TEST_P(ViewerKnob, MovesTheFaderThroughTheVncServer)
 
 INSTANTIATE_TEST_SUITE_P(ways, ViewerKnob, testing::ValuesIn(ways),
                          [](const testing::TestParamInfo<knobWay>& i) { return i.param.name; });
+
+// A right drag from Mute turns the knob and touches nothing; a right click
+// on Mute is a touch and mutes.
+TEST_F(Viewed, RightClickOnMuteMutesWhereARightDragDoesNot)
+{
+    cf->fader = startFader;
+    cf->muted = 0;
+    ASSERT_TRUE(rightDrag(viewer, faderX, muteY, {faderX + 30}));
+    EXPECT_TRUE(waitFor([&] { return cf->fader == startFader + 3; }, effectMs))
+        << "fader " << cf->fader << "\n" << panel->output();
+    ASSERT_TRUE(viewer.pointer(faderX, muteY, rfbClient::right) && viewer.pointer(faderX, muteY, 0));
+    // Had the drag touched Mute, the click would have unmuted.
+    EXPECT_TRUE(waitFor([&] { return queued("^MUTED") == 1 && cf->muted == 1; }, effectMs))
+        << "muted " << cf->muted << ", ^MUTED " << queued("^MUTED") << " times\n" << panel->output();
+    EXPECT_EQ(cf->fader, startFader + 3);
+}

@@ -1,5 +1,6 @@
-// The screen base class: arrows, right-button drag, wheel, keys, the corner
-// triple-tap, knob ownership and the painted arrows.
+// The screen base class: arrows, right-button drag, clicks of the other
+// mouse buttons, wheel, keys, the corner triple-tap, knob ownership and the
+// painted arrows.
 #include "core/screenManager.h"
 #include "core/zk.h"
 #include "core/zkInput.h"
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,8 +25,18 @@ int64_t fakeClock() { return fakeNow; }
 struct screen : zkInput {
     std::vector<int> steps;
     std::vector<std::pair<int, int>> keys;
+    std::vector<std::string> touches;   // what the press handlers saw
     void knobEvent(int d) override { steps.push_back(d); }
     void keyEvent(int key, int ch) override { keys.emplace_back(key, ch); }
+    void mousePressEvent(QMouseEvent* e) override { note("press", e, Qt::LeftButton); }
+    void mouseReleaseEvent(QMouseEvent* e) override { note("release", e, Qt::NoButton); }
+    void note(const char* what, QMouseEvent* e, Qt::MouseButtons held)
+    {
+        const QPoint p = e->position().toPoint();
+        const bool left = e->button() == Qt::LeftButton && e->buttons() == held;
+        touches.push_back(std::string(left ? what : "other button") + " " + std::to_string(p.x()) + ","
+                          + std::to_string(p.y()));
+    }
 };
 
 QMouseEvent mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held)
@@ -114,6 +126,64 @@ TEST_F(ScreenInput, RightButtonDragStepsPerTenPixels)
     send(mouse(QEvent::MouseButtonPress, {100, 200}, Qt::LeftButton, Qt::LeftButton));
     send(mouse(QEvent::MouseMove, {200, 200}, Qt::NoButton, Qt::LeftButton));
     EXPECT_EQ(s.steps, (std::vector<int>{2, -2})) << "a left-button drag turned the knob";
+}
+
+// A mouse button other than the left one: let go where it went down (3
+// pixels of wander allowed) it is a touch there, delivered as a left press
+// and release when it comes up; moved further it touches nothing, and the
+// right button's drag turns the knob.
+TEST_F(ScreenInput, OtherButtonsClickAsTouchesAndDragAsTheKnob)
+{
+    constexpr Qt::MouseButton L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
+    constexpr QEvent::Type down = QEvent::MouseButtonPress, move = QEvent::MouseMove,
+                           up = QEvent::MouseButtonRelease, twice = QEvent::MouseButtonDblClick;
+    struct ev {
+        QEvent::Type type;
+        QPoint at;
+        Qt::MouseButton button;
+    };
+    struct row {
+        const char* name;
+        std::vector<ev> events;
+        std::vector<std::string> touches;
+        std::vector<int> steps;
+    };
+    const std::vector<std::string> tapAt200 = {"press 200,100", "release 200,100"};
+    const row rows[] = {
+        {"right click", {{down, {200, 100}, R}, {up, {200, 100}, R}}, tapAt200, {}},
+        {"middle click", {{down, {200, 100}, M}, {up, {200, 100}, M}}, tapAt200, {}},
+        {"right click that wanders 3 pixels",
+         {{down, {200, 100}, R}, {move, {202, 101}, R}, {up, {202, 101}, R}}, tapAt200, {}},
+        {"right double click",
+         {{down, {200, 100}, R}, {up, {200, 100}, R}, {down, {200, 100}, R}, {twice, {200, 100}, R},
+          {up, {200, 100}, R}},
+         {"press 200,100", "release 200,100", "press 200,100", "release 200,100"}, {}},
+        {"middle pressed while the right is held",
+         {{down, {200, 100}, R}, {down, {200, 100}, M}, {up, {200, 100}, M}, {up, {200, 100}, R}}, tapAt200, {}},
+        {"left click", {{down, {50, 60}, L}, {up, {50, 60}, L}}, {"press 50,60", "release 50,60"}, {}},
+        {"right drag", {{down, {100, 200}, R}, {move, {125, 200}, R}, {up, {125, 200}, R}}, {}, {2}},
+        {"right drag back to where it began",
+         {{down, {100, 200}, R}, {move, {130, 200}, R}, {move, {100, 200}, R}, {up, {100, 200}, R}}, {}, {3, -3}},
+        {"right drag of 4 pixels", {{down, {100, 200}, R}, {move, {104, 200}, R}, {up, {100, 200}, R}}, {}, {}},
+        {"right let go further on without a move", {{down, {100, 200}, R}, {up, {141, 200}, R}}, {}, {4}},
+        {"upright right drag", {{down, {100, 200}, R}, {move, {100, 240}, R}, {up, {100, 240}, R}}, {}, {}},
+        {"middle drag", {{down, {100, 200}, M}, {move, {160, 200}, M}, {up, {160, 200}, M}}, {}, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        s.touches.clear();
+        s.steps.clear();
+        Qt::MouseButtons held;
+        for (const ev& e : r.events) {
+            if (e.type == up)
+                held &= ~e.button;
+            else if (e.type != move)
+                held |= e.button;
+            send(mouse(e.type, e.at, e.type == move ? Qt::NoButton : e.button, held));
+        }
+        EXPECT_EQ(s.touches, r.touches);
+        EXPECT_EQ(s.steps, r.steps);
+    }
 }
 
 TEST_F(ScreenInput, WheelGivesOneStepPerEvent)

@@ -1,5 +1,6 @@
 #include "update/updProgress.h"
 
+#include "core/otherButtons.h"
 #include "core/screenManager.h"
 #include "core/zk.h"
 #include "setup/fixedColors.h"
@@ -32,6 +33,8 @@ updProgress::updProgress(QFrame* owner) : QFrame(nullptr, Qt::Window | Qt::Frame
     okButton.text = QStringLiteral("Ok");
     okButton.radius = 12;
     paintKit::style(okButton, paintKit::look::standard);
+    // Other mouse buttons: a click is a touch, a right drag the knob.
+    otherButtons::watch(this);
     show();
 }
 

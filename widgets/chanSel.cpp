@@ -1,5 +1,6 @@
 #include "chanSel.h"
 
+#include "core/otherButtons.h"
 #include "core/windowServer.h"
 #include "core/zk.h"
 #include "widgets/lwButton.h"
@@ -58,6 +59,8 @@ chanSel::chanSel(QWidget* parent)
     pal.setBrush(QPalette::All, QPalette::Window, QBrush(paintKit::colour(paintKit::role::selectorFill)));
     setPalette(pal);
     setAutoFillBackground(true);
+    // Other mouse buttons: a click is a touch, a right drag the knob.
+    otherButtons::watch(this);
     follow();
 }
 

@@ -1,5 +1,6 @@
 #include "homeScreen.h"
 
+#include "core/otherButtons.h"
 #include "widgets/paintKit.h"
 
 #include <QMouseEvent>
@@ -10,6 +11,8 @@ homeScreen::homeScreen(const char* t) : home(60, 450, 100, 50), title(t)
     paintKit::style(home, paintKit::look::standard);
     home.radius = 6;
     home.setText("Home");
+    // Other mouse buttons: a click is a touch, a right drag the knob.
+    otherButtons::watch(this);
 }
 
 void homeScreen::paintEvent(QPaintEvent*)

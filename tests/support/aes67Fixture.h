@@ -47,14 +47,4 @@ struct aes67Fixture : screenFixture {
         keyboard->text = typed;
         keyboardTap(ok ? keyboard->okButton : keyboard->cancelButton);
     }
-
-    static void rightPress(QWidget& w, QPoint at)
-    {
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w.mapToGlobal(at)), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&w, &e);
-        QMouseEvent r(QEvent::MouseButtonRelease, QPointF(at), QPointF(w.mapToGlobal(at)), Qt::RightButton,
-                      Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&w, &r);
-    }
 };

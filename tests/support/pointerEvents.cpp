@@ -6,10 +6,10 @@
 
 namespace {
 
-void send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+void send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held,
+          Qt::MouseButton button = Qt::LeftButton)
 {
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, held,
-                  Qt::NoModifier);
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
 }
 
@@ -29,4 +29,19 @@ void pointerEvents::tap(QWidget* w, QPoint at)
 {
     press(w, at);
     release(w, at);
+}
+
+void pointerEvents::click(QWidget* w, QPoint at, Qt::MouseButton button)
+{
+    drag(w, button, {at});
+}
+
+void pointerEvents::drag(QWidget* w, Qt::MouseButton button, std::initializer_list<QPoint> through)
+{
+    if (through.size() == 0)
+        return;
+    send(w, QEvent::MouseButtonPress, *through.begin(), button, button);
+    for (auto p = through.begin() + 1; p != through.end(); ++p)
+        send(w, QEvent::MouseMove, *p, button, Qt::NoButton);
+    send(w, QEvent::MouseButtonRelease, *(through.end() - 1), Qt::NoButton, button);
 }

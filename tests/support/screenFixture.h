@@ -92,6 +92,12 @@ protected:
     void tap(QWidget* w, QPoint p) { pointerEvents::tap(w, p); }
     void press(QWidget* w, QPoint p) { pointerEvents::press(w, p); }
     void release(QWidget* w, QPoint p) { pointerEvents::release(w, p); }
+    // A mouse: a click of any button, a drag through points.
+    void click(QWidget* w, QPoint p, Qt::MouseButton b) { pointerEvents::click(w, p, b); }
+    void drag(QWidget* w, Qt::MouseButton b, std::initializer_list<QPoint> through)
+    {
+        pointerEvents::drag(w, b, through);
+    }
     void pressControl(QWidget& w, const controlSet& c, int id) { tap(w, c.center(id)); }
 
     // The knob as the hub delivers it: one knobEvent with the sum.
