@@ -294,8 +294,11 @@ std::vector<netdiag::placedText> netdiag::counterTexts() const
     std::vector<placedText> out;
     if (!cf)
         return out;
-    // Each counter as the signed value of its 32-bit word.
+    // The PHY's words as signed values; the interface's byte and packet
+    // counters as unsigned ones: they only count up, and a byte count past
+    // 2 GiB is still a count, not a negative number.
     auto num = [](int32_t v) { return QString::number(v); };
+    auto counter = [](int32_t v) { return QString::number(uint32_t(v)); };
     out.push_back({20, 260, cf->ethPhyOk ? trText("PhyOk") : trText("PhyErr")});
     out.push_back({20, 280, cf->ethLinkUp ? trText("Link Up") : trText("Link Down")});
     out.push_back({20, 300, cf->ethNegOk ? QString::fromLatin1(fieldText(cf->ethLinkText).c_str())
@@ -303,8 +306,8 @@ std::vector<netdiag::placedText> netdiag::counterTexts() const
     out.push_back({20, 320, QStringLiteral("errJabber %1").arg(num(cf->ethErrJabber))});
     out.push_back({20, 340, trText("sybErrs %1").arg(num(cf->ethSybErrs))});
     for (int i = 0; i < 8; ++i) {
-        out.push_back({210, 260 + 20 * i, trText(rxLabels[i]).arg(num(cf->ethRxStats[i]))});
-        out.push_back({390, 260 + 20 * i, trText(txLabels[i]).arg(num(cf->ethTxStats[i]))});
+        out.push_back({210, 260 + 20 * i, trText(rxLabels[i]).arg(counter(cf->ethRxStats[i]))});
+        out.push_back({390, 260 + 20 * i, trText(txLabels[i]).arg(counter(cf->ethTxStats[i]))});
     }
     return out;
 }

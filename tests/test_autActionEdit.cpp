@@ -10,16 +10,20 @@
 #include "core/screenManager.h"
 #include "core/zkNet.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "automationFixture.h"
 #include "scratchDir.h"
 #include "setup/setup.h"
 #include "widgets/errorBox.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
+#include "widgets/themeColors.h"
 #include "widgets/zkCombo.h"
 #include "widgets/zkList.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -347,37 +351,81 @@ TEST_F(ActionEditor, Pictures)
     int32_t addr;
     const unsigned char bytes[4] = {192, 168, 1, 10};
     memcpy(&addr, bytes, 4);
+    const char* const data = "PLAY the feature presentation now";
+    // Per type: the right-hand controls it draws and the indicators lit blue.
     const struct {
         const char* name;
         macroAction a;
+        std::vector<int> shows, lit;
     } cases[] = {
-        {"noAction", make(0)},
-        {"gpoPulse", make(2, 3, 500 << 8)},
-        {"gpoLevel", make(2, 21, 2)},
-        {"delay", make(1, 1500)},
-        {"format", make(3, 0, 0, "Digital")},
-        {"network", make(4, addr, 5000, "PLAY the feature presentation now")},
-        {"mute", make(5, 1)},
-        {"fader", make(6, 1, -15)},
-        {"serial", make(7, 0, 0, "PWR ON")},
-        {"setVariable", make(8, 1, 0, "night")},
-        {"runMacro", make(9, 0, 0, "Intro")},
-        {"runCommand", make(11, 0, 0, "/usr/bin/logger show started")},
-        {"trigger", make(10, 2, 0)},
-        {"conditional", cond},
+        {"noAction", make(0), {}, {A::idAlways}},
+        {"gpoPulse", make(2, 3, 500 << 8), {A::idLineList, A::idModeList, A::idWidthBox}, {A::idAlways}},
+        {"gpoLevel", make(2, 21, 2), {A::idLineList, A::idModeList}, {A::idAlways}},
+        {"delay", make(1, 1500), {A::idDelayBox}, {A::idAlways}},
+        {"format", make(3, 0, 0, "Digital"), {A::idFormatList}, {A::idAlways}},
+        {"network", make(4, addr, 5000, data), {A::idAddressBox, A::idPortBox, A::idDataBox}, {A::idAlways}},
+        {"mute", make(5, 1), {A::idOff, A::idOn}, {A::idAlways, A::idOn}},
+        {"fader", make(6, 1, -15), {A::idSet, A::idAdjust, A::idFaderBox}, {A::idAlways, A::idAdjust}},
+        {"serial", make(7, 0, 0, "PWR ON"), {A::idDataBox}, {A::idAlways}},
+        {"setVariable", make(8, 1, 0, "night"), {A::idNameBox, A::idValueList}, {A::idAlways}},
+        {"runMacro", make(9, 0, 0, "Intro"), {A::idNameBox}, {A::idAlways}},
+        {"runCommand", make(11, 0, 0, "/usr/bin/logger show started"), {A::idDataBox}, {A::idAlways}},
+        {"trigger", make(10, 2, 0), {A::idTriggerList, A::idModeList, A::idWidthBox}, {A::idAlways}},
+        {"conditional", cond, {A::idOff, A::idOn}, {A::idConditional, A::idOn}},
     };
+    const QColor bg = themeColors().generalBackgroundAut, blue(0, 0, 255);
+    // A control is drawn when the point just inside its left edge is not
+    // the background (box texts are centred, away from that point).
+    const auto probe = [this](int id) {
+        const QRect r = editor->controls.rect(id);
+        return QPoint(r.left() + 6, r.center().y());
+    };
+    const int indicators[] = {A::idAlways, A::idConditional, A::idOff, A::idOn, A::idSet, A::idAdjust};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         open(c.a);
-        gallery::grab(editor.get(), QString("autActionEdit_") + c.name);
+        const QImage img = gallery::grab(editor.get(), QString("autActionEdit_") + c.name);
+        for (int id : c.shows)
+            EXPECT_NE(img.pixelColor(probe(id)).name(), bg.name()) << "control " << id;
+        for (int id : indicators) {
+            const bool drawn = id == A::idAlways || id == A::idConditional ||
+                               std::count(c.shows.begin(), c.shows.end(), id) > 0;
+            const bool lit = std::count(c.lit.begin(), c.lit.end(), id) > 0;
+            if (drawn) {
+                EXPECT_EQ(img.pixelColor(editor->controls.rect(id).center()) == blue, lit) << "indicator " << id;
+            }
+        }
+        // The condition's variable box only for a conditional action.
+        EXPECT_EQ(img.pixelColor(probe(A::idCondVar)) != bg, c.a.execState != 0);
+        if (c.shows.empty()) {
+            EXPECT_TRUE(pixelCount::mostly(img, QRect(410, 60, 380, 270), bg)) << "nothing on the right";
+        }
+        if (c.a.id == 2 && (c.a.arg2 & 0xff) != 0) {
+            EXPECT_EQ(img.pixelColor(probe(A::idWidthBox)).name(), bg.name()) << "no pulse width for a level";
+        }
+        if (c.a.id == 4) {
+            // The data text whole, on one line inside its box.
+            const QRect box = editor->controls.rect(A::idDataBox).adjusted(2, 2, -2, -2);
+            EXPECT_NEAR(pixelCount::inkWidth(img, box, Qt::black), pixelCount::textWidth(data, 16), 3);
+        }
         editor->hide();
     }
+    const QColor dim = paintKit::colour(paintKit::role::dim);
+    const auto listOpen = [&dim](const QImage& img, const zkCombo& c) {
+        return pixelCount::mostly(img, c.dropRect.adjusted(10, c.box.height() + 5, -12, -5), dim);
+    };
     open(make(3, 0, 0, "Digital"));
-    tap(*editor, editor->controls.combo(A::idFormatList).box.center());
-    gallery::grab(editor.get(), "autActionEdit_formatListOpen");
-    tap(*editor, editor->controls.combo(A::idFormatList).box.center());
-    tap(*editor, editor->controls.combo(A::idTypeList).box.center());
-    const QImage img = gallery::grab(editor.get(), "autActionEdit_typeListOpen");
-    EXPECT_EQ(img.size(), QSize(800, 420));
+    const zkCombo& formats = editor->controls.combo(A::idFormatList);
+    const zkCombo& types = editor->controls.combo(A::idTypeList);
+    tap(*editor, formats.box.center());
+    const QImage formatOpen = gallery::grab(editor.get(), "autActionEdit_formatListOpen");
+    EXPECT_TRUE(listOpen(formatOpen, formats));
+    EXPECT_FALSE(listOpen(formatOpen, types));
+    tap(*editor, formats.box.center());
+    tap(*editor, types.box.center());
+    const QImage typeOpen = gallery::grab(editor.get(), "autActionEdit_typeListOpen");
+    EXPECT_TRUE(listOpen(typeOpen, types));
+    EXPECT_FALSE(listOpen(typeOpen, formats));
 }
 
 // A save while an edit is open drops a reload held for an earlier change:

@@ -14,12 +14,15 @@
 #include "core/screenManager.h"
 #include "core/zkNet.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "automationFixture.h"
 #include "scratchDir.h"
 #include "setup/setup.h"
 #include "widgets/errorBox.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
+#include "widgets/themeColors.h"
 #include "widgets/zkCombo.h"
 #include "widgets/zkList.h"
 
@@ -554,21 +557,77 @@ TEST_F(EventEditor, Pictures)
     model({make("Nothing", autEvent::noEvent), withMacro,
            make("Trailer", autEvent::formatChange, 1, 0, "Digital"), own,
            make("House\\nLights", autEvent::button, 6), make("Odd", 5)});
+    // Per event: the type radio lit blue (none for a button event, whose
+    // radios are not drawn, nor for an unknown type) and the controls drawn.
     const struct {
         const char* name;
-        int index;
-    } shots[] = {{"noEvent", 0}, {"gpiMacro", 1}, {"formatChange", 2}, {"serialOwnAction", 3},
-                 {"button", 4}, {"otherType", 5}};
+        int index, typeRadio;
+        std::vector<int> shows;
+    } shots[] = {
+        {"noEvent", 0, E::idNoEvent, {E::idName}},
+        {"gpiMacro", 1, E::idGpi, {E::idName, E::idLineList, E::idLevelList, E::idMacroList}},
+        {"formatChange", 2, E::idFormat, {E::idName, E::idFormatList, E::idMacroList}},
+        {"serialOwnAction", 3, E::idSerial, {E::idName, E::idMatch, E::idCapture, E::idActionButton}},
+        {"button", 4, 0, {E::idNameTall, E::idMacroList}},
+        {"otherType", 5, 0, {E::idName, E::idMacroList}},
+    };
+    const QColor bg = themeColors().generalBackgroundAut, blue(0, 0, 255);
+    // A control is drawn when the point just inside its left edge is not
+    // the background (texts are centred, away from that point).
+    const auto probe = [this](int id) {
+        const QRect r = editor->controls.rect(id);
+        return QPoint(r.left() + 6, r.center().y());
+    };
+    const auto isBlue = [&](const QImage& img, int id) { return img.pixelColor(editor->controls.rect(id).center()) == blue; };
+    // The Capture button's gradient: grey while idle, green while capturing.
+    const auto greenCapture = [this](const QImage& img) {
+        const QRect r = editor->controls.rect(E::idCapture);
+        const QColor c = img.pixelColor(r.left() + 8, r.top() + 6);
+        return c.green() - c.red() > 30;
+    };
+    const QColor dim = paintKit::colour(paintKit::role::dim);
     for (const auto& s : shots) {
+        SCOPED_TRACE(s.name);
         open(s.index);
-        gallery::grab(editor.get(), QString("autEventEdit_") + s.name);
+        const autEvent& w = editor->work;
+        const QImage img = gallery::grab(editor.get(), QString("autEventEdit_") + s.name);
+        for (int id : s.shows)
+            EXPECT_NE(img.pixelColor(probe(id)).name(), bg.name()) << "control " << id;
+        if (w.id == autEvent::button) {
+            EXPECT_EQ(img.pixelColor(probe(E::idName)).name(), bg.name()) << "the tall name button only";
+        }
+        for (int id : {E::idNoEvent, E::idGpi, E::idFormat, E::idSerial}) {
+            EXPECT_EQ(img.pixelColor(editor->controls.rect(id).center()) != bg, w.id != autEvent::button) << id;
+            EXPECT_EQ(isBlue(img, id), id == s.typeRadio) << id;
+        }
+        // The Run section with its radios, for every type but none.
+        const bool run = w.id != autEvent::noEvent;
+        EXPECT_EQ(img.pixelColor(editor->controls.rect(E::idAction).center()) != bg, run);
+        EXPECT_EQ(isBlue(img, E::idAction), run && w.hasAction);
+        EXPECT_EQ(isBlue(img, E::idMacro), run && !w.hasAction);
+        if (!run) {
+            EXPECT_TRUE(pixelCount::mostly(img, QRect(410, 60, 380, 250), bg)) << "nothing on the right";
+        }
         if (s.index == 2) {
-            tap(*editor, editor->controls.combo(E::idFormatList).box.center());
-            gallery::grab(editor.get(), "autEventEdit_formatListOpen");
+            const zkCombo& formats = editor->controls.combo(E::idFormatList);
+            const auto listOpen = [&](const QImage& i) {
+                return pixelCount::mostly(i, formats.dropRect.adjusted(10, formats.box.height() + 5, -12, -5), dim);
+            };
+            EXPECT_FALSE(listOpen(img));
+            tap(*editor, formats.box.center());
+            EXPECT_TRUE(listOpen(gallery::grab(editor.get(), "autEventEdit_formatListOpen")));
         }
         if (s.index == 3) {
+            // The match string whole; the action's summary on two lines.
+            const QRect match = editor->controls.rect(E::idMatch).adjusted(2, 2, -2, -2);
+            EXPECT_NEAR(pixelCount::inkWidth(img, match, Qt::black), pixelCount::textWidth("LAMP ON", 20), 3);
+            const QRect action = editor->controls.rect(E::idActionButton).adjusted(2, 2, -2, -2);
+            const QRect upper(action.topLeft(), QSize(action.width(), action.height() / 2));
+            EXPECT_GT(pixelCount::pixelsOf(img, upper, Qt::black), 100);
+            EXPECT_GT(pixelCount::pixelsOf(img, upper.translated(0, upper.height()), Qt::black), 100);
+            EXPECT_FALSE(greenCapture(img));
             press(E::idCapture);
-            gallery::grab(editor.get(), "autEventEdit_serialCapturing");
+            EXPECT_TRUE(greenCapture(gallery::grab(editor.get(), "autEventEdit_serialCapturing")));
             press(E::idCapture);
         }
         press(E::idCancel);
@@ -576,6 +635,8 @@ TEST_F(EventEditor, Pictures)
     }
     st.autEventIndex = -1;
     editor->work = autEvent();
+    // Nothing but "No EVENT" in the middle.
     const QImage img = gallery::grab(editor.get(), "autEventEdit_noEventLoaded");
-    EXPECT_EQ(img.size(), QSize(800, 420));
+    EXPECT_GT(pixelCount::pixelsOf(img, QRect(395, 180, 90, 25), Qt::black), 20);
+    EXPECT_EQ(pixelCount::pixelsOf(img, QRect(10, 10, 780, 160), Qt::black), 0);
 }

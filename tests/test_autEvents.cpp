@@ -8,6 +8,7 @@
 #include "core/screenIds.h"
 #include "core/zkNet.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "automationFixture.h"
 #include "widgets/zkList.h"
 
@@ -260,8 +261,20 @@ TEST_F(Events, Pictures)
     screen->hide();
     show(*screen);
     screen->knobEvent(3);
+    // Row i of the list (20 px rows from y 120): the knob's row in blue
+    // with white text, every other row not; thirteen rows in view.
+    const QColor blue(0, 0, 255), yellow(255, 255, 0);
+    const auto row = [](int i) { return QRect(25, 120 + 20 * i + 6, 560, 14); };
     const QImage img = gallery::grab(screen.get(), "autEvents_rows");
-    EXPECT_EQ(img.size(), QSize(800, 420));
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_EQ(pixelCount::mostly(img, row(i), blue), i == 3) << "row " << i;
+        EXPECT_GT(pixelCount::pixelsOf(img, row(i), i == 3 ? QColor(Qt::white) : QColor(Qt::black)), 20) << "row " << i;
+    }
+    const QRect panel(200, 150, 400, 150), clearOfTexts(205, 195, 390, 25), question(205, 158, 390, 30);
+    EXPECT_EQ(pixelCount::pixelsOf(img, panel, yellow), 0);
     press(V::idDelete);
-    gallery::grab(screen.get(), "autEvents_confirm");
+    const QImage confirm = gallery::grab(screen.get(), "autEvents_confirm");
+    EXPECT_TRUE(pixelCount::mostly(confirm, clearOfTexts, yellow));
+    EXPECT_NEAR(pixelCount::inkWidth(confirm, question, Qt::black), pixelCount::textWidth("Delete Event?", 16), 3);
+    EXPECT_TRUE(pixelCount::mostly(confirm, QRect(25, row(3).top(), 170, 14), blue)) << "the row beside the panel";
 }

@@ -7,6 +7,7 @@
 #include "core/screenIds.h"
 #include "core/zkNet.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "automationFixture.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
@@ -295,19 +296,37 @@ TEST_F(Macros, ShowClearsTheHandleAndRereadsTheModel)
 
 TEST_F(Macros, Pictures)
 {
+    // Row i of a list (20 px rows from y 100): the macro list's cursor row
+    // in blue (the knob's list), the action list's cursor only outlined.
+    const QColor blue(0, 0, 255), yellow(255, 255, 0);
+    const auto row = [](int left, int width, int i) { return QRect(left + 5, 100 + 20 * i + 6, width - 20, 14); };
+    const QRect macroList(20, 100, 240, 230), actionList(280, 100, 500, 230);
+    const QRect clearOfTexts(205, 195, 390, 25), question(205, 158, 390, 30);
     build();
-    gallery::grab(screen.get(), "autMacros_empty");
+    const QImage empty = gallery::grab(screen.get(), "autMacros_empty");
+    EXPECT_EQ(pixelCount::pixelsOf(empty, macroList, blue) + pixelCount::pixelsOf(empty, actionList, blue), 0);
+    EXPECT_EQ(pixelCount::pixelsOf(empty, actionList.adjusted(2, 2, -2, -2), Qt::black), 0) << "no actions";
     standardModel();
     aut->macros[0].actions.push_back(macroAction());
     aut->macros[0].actions.back().execState = 2;
     aut->macros[0].actions.back().execVar = "night";
     automation::updateActionText(&aut->macros[0].actions.back());
     screen->updateMacroList();
-    gallery::grab(screen.get(), "autMacros_lists");
+    const QImage lists = gallery::grab(screen.get(), "autMacros_lists");
+    EXPECT_TRUE(pixelCount::mostly(lists, row(20, 240, 0), blue)) << "macro A";
+    EXPECT_FALSE(pixelCount::mostly(lists, row(20, 240, 1), blue)) << "macro B";
+    EXPECT_EQ(pixelCount::pixelsOf(lists, actionList, blue), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pixelCount::pixelsOf(lists, row(280, 500, i), Qt::black) > 20, i < 4) << "action " << i;
+    EXPECT_NEAR(pixelCount::inkWidth(lists, row(280, 500, 3), Qt::black), pixelCount::textWidth("if(night)No Action", 18), 3);
+    EXPECT_EQ(pixelCount::pixelsOf(lists, clearOfTexts, yellow), 0);
     press(autMacros::idDelete);
-    gallery::grab(screen.get(), "autMacros_deleteAction");
+    const QImage deleteAction = gallery::grab(screen.get(), "autMacros_deleteAction");
+    EXPECT_TRUE(pixelCount::mostly(deleteAction, clearOfTexts, yellow));
+    EXPECT_NEAR(pixelCount::inkWidth(deleteAction, question, Qt::black), pixelCount::textWidth("Delete Action?", 15), 3);
     tap(*screen, screen->controls.center(autMacros::idBoxCancel));
     press(autMacros::idDeleteMacro);
-    const QImage img = gallery::grab(screen.get(), "autMacros_deleteMacro");
-    EXPECT_EQ(img.size(), QSize(800, 420));
+    const QImage deleteMacro = gallery::grab(screen.get(), "autMacros_deleteMacro");
+    EXPECT_TRUE(pixelCount::mostly(deleteMacro, clearOfTexts, yellow));
+    EXPECT_NEAR(pixelCount::inkWidth(deleteMacro, question, Qt::black), pixelCount::textWidth("Delete Macro?", 15), 3);
 }

@@ -725,14 +725,38 @@ TEST_F(FilmCard, InputRadiosTakeTheirWidenedZones)
 
 TEST_F(FilmCard, GalleryOfTheTabs)
 {
+    // The rings sample the block at each tick, before the engine's answer
+    // to that tick's request: the readings are in the block from the start.
     engine("projlevels 38 52");
+    cf->projLevelReadings[0] = 38;
+    cf->projLevelReadings[1] = 52;
     setupOptFilm s;
     show(s);
     ticks(s, 17);
-    gallery::save(picture(s), "setup_film_gain_muted");
+    const QColor red(255, 0, 0), yellow(255, 255, 0), blue(0, 0, 255), black(Qt::black), green(0, 255, 0);
+    const QColor light = st.theme->generalLight;
+    const auto plain = [&s](const QImage& img, int id, QColor c) {
+        return pixelCount::mostly(img, s.controls.rect(id).adjusted(3, 3, -3, -3), c);
+    };
+    const QImage muted = picture(s);
+    gallery::save(muted, "setup_film_gain_muted");
+    // Optical Gain's radio blue; Muted on plain red; neither side chosen;
+    // the bars' green from 6 px a reading down: y 174 on the left, 216 on the right.
+    EXPECT_EQ(muted.pixelColor(s.controls.rect(setupOptFilm::idGainTab).center()), blue);
+    EXPECT_TRUE(plain(muted, setupOptFilm::idMute, red));
+    EXPECT_TRUE(plain(muted, setupOptFilm::idGainLeft, light));
+    EXPECT_TRUE(plain(muted, setupOptFilm::idGainRight, light));
+    EXPECT_EQ(muted.pixelColor(640, 172), black);
+    EXPECT_EQ(muted.pixelColor(640, 176), green);
+    EXPECT_EQ(muted.pixelColor(710, 214), black);
+    EXPECT_EQ(muted.pixelColor(710, 218), green);
     pressControl(s, s.controls, setupOptFilm::idMute);
     pressControl(s, s.controls, setupOptFilm::idGainLeft);
-    gallery::save(picture(s), "setup_film_gain_unmuted_left");
+    const QImage unmuted = picture(s);
+    gallery::save(unmuted, "setup_film_gain_unmuted_left");
+    EXPECT_EQ(pixelCount::pixelsOf(unmuted, s.controls.rect(setupOptFilm::idMute), red), 0);
+    EXPECT_FALSE(plain(unmuted, setupOptFilm::idGainLeft, light)) << "the chosen side in the gradient";
+    EXPECT_TRUE(plain(unmuted, setupOptFilm::idGainRight, light));
 
     cf->projLevelReadings[0] = 90;
     cf->projLevelReadings[1] = 90;
@@ -742,8 +766,15 @@ TEST_F(FilmCard, GalleryOfTheTabs)
     ticks(s, 25);
     ASSERT_TRUE(waitFor([] { return !err->message().isEmpty(); }));
     err->resize(800, 480);
-    gallery::grab(err, "setup_film_gain_out_of_range_box");
-    gallery::save(picture(s), "setup_film_gain_after_out_of_range");
+    // "out of range" in yellow on the box's red.
+    const QImage box = gallery::grab(err, "setup_film_gain_out_of_range_box");
+    EXPECT_TRUE(pixelCount::mostly(box, QRect(210, 110, 380, 60), red));
+    EXPECT_GT(pixelCount::pixelsOf(box, QRect(250, 180, 300, 40), yellow), 30);
+    // Readings beyond 80 leave both frames empty.
+    const QImage after = picture(s);
+    gallery::save(after, "setup_film_gain_after_out_of_range");
+    EXPECT_EQ(pixelCount::pixelsOf(after, QRect(620, 60, 40, 240), green), 0);
+    EXPECT_EQ(pixelCount::pixelsOf(after, QRect(690, 60, 40, 240), green), 0);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "core/zkPic.h"
 #include "core/zkSs.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "screens/mainScreenBase.h"
 #include "sandboxTest.h"
 #include "setup/setup.h"
@@ -24,6 +25,7 @@
 #include "widgets/errorBox.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -227,7 +229,18 @@ TEST_F(topScreens, promptPicture)
     QImage img = gallery::grab(keyboard, "screenManager_passwordPrompt");
     keyboard->keyEvent(Qt::Key_Backspace, 8);
     answer("", false);
-    EXPECT_FALSE(img.isNull());
+    // The entry box (from x 260, y 30) shows three asterisks, which stand
+    // above the baseline where the letters typed would reach down, and the
+    // red cursor just after the third.
+    const QRect line(263, 33, 300, 40), belowStars(263, 53, 300, 10);
+    const QColor red = paintKit::colour(paintKit::role::alarm);
+    // Antialiased arms count as ink: three stars are wider than two, narrower than four.
+    const int stars = pixelCount::inkWidth(img, line, Qt::black, 200);
+    EXPECT_GT(stars, pixelCount::textWidth("**", 18));
+    EXPECT_LT(stars, pixelCount::textWidth("****", 18));
+    EXPECT_EQ(pixelCount::pixelsOf(img, belowStars, Qt::black), 0) << "no letter shown";
+    EXPECT_EQ(pixelCount::pixelsOf(img, QRect(263, 33, 28, 40), red), 0);
+    EXPECT_GT(pixelCount::pixelsOf(img, QRect(291, 33, 20, 40), red), 20) << "the cursor after the stars";
 }
 
 // Minutes after the login at which the operator returns to the main screen

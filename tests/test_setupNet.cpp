@@ -15,6 +15,7 @@
 #include "setup/setupNet.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
+#include "widgets/paintKit.h"
 #include "widgets/themeColors.h"
 #include "widgets/zkCombo.h"
 
@@ -340,28 +341,66 @@ TEST_F(NetSetup, Pictures)
     cf->ethNegOk = 1;
     strcpy(cf->ethLinkText, "100Mb/s full duplex");
     netsetup& s = make();
-    expectHeadingAt(gallery::grab(&s, "netsetup_dhcp_link_up"), "Network Configuration", 37, 48,
-                    st.theme->generalText, st.theme->generalLine);
+    const QColor blue(0, 0, 255), yellow(255, 255, 0), text = st.theme->generalText;
+    // The mode indicators, the PHY line and the link lines' widths (whole
+    // texts: within the antialiased edges, well under a glyph).
+    const int whole = 6;
+    const QPoint dhcp(100, 360), statik(200, 360);
+    const QRect phyLine(415, 326, 230, 20), linkLine(415, 346, 230, 18), negLine(415, 366, 230, 18);
+    const auto widthOf = [](const QImage& img, QRect r, QColor c) { return pixelCount::inkWidth(img, r, c); };
+    // The six boxes of current values (140 x 30 around these centres).
+    const QPoint current[] = {{180, 100}, {360, 100}, {540, 100}, {720, 100}, {180, 230}, {360, 230}};
+    const auto currentInk = [&](const QImage& img, int i) {
+        return pixelCount::pixelsOf(img, QRect(current[i] - QPoint(68, 13), QSize(136, 26)), text);
+    };
+    const QImage up = gallery::grab(&s, "netsetup_dhcp_link_up");
+    expectHeadingAt(up, "Network Configuration", 37, 48, st.theme->generalText, st.theme->generalLine);
+    EXPECT_EQ(up.pixelColor(dhcp), blue);
+    EXPECT_NE(up.pixelColor(statik), blue);
+    EXPECT_EQ(pixelCount::pixelsOf(up, phyLine, text), 0);
+    EXPECT_NEAR(widthOf(up, linkLine, text), pixelCount::textWidth("Link Up", 15), whole);
+    EXPECT_NEAR(widthOf(up, negLine, text), pixelCount::textWidth("100Mb/s full duplex", 15), whole);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_GT(currentInk(up, i), 20) << "current value " << i;
 
     strcpy(cf->nwMode, "STATIC");
     cf->nwMedia = 2;
     cf->ethLinkUp = 0;
     cf->ethNegOk = 0;
     s.changed();
-    gallery::grab(&s, "netsetup_static_link_down");
+    const QImage down = gallery::grab(&s, "netsetup_static_link_down");
+    EXPECT_NE(down.pixelColor(dhcp), blue);
+    EXPECT_EQ(down.pixelColor(statik), blue);
+    EXPECT_NEAR(widthOf(down, linkLine, text), pixelCount::textWidth("Link Down", 15), whole);
+    EXPECT_NEAR(widthOf(down, negLine, text), pixelCount::textWidth("Negotiate Failed", 15), whole);
 
     cf->ethPhyOk = 0;
     ASSERT_TRUE(netNs::removeEth0());
     ASSERT_TRUE(netNs::resolver({}));
     netsetup fresh;   // nothing read yet: empty current values
     show(fresh);
-    gallery::grab(&fresh, "netsetup_phy_error_no_eth0");
+    const QImage noEth0 = gallery::grab(&fresh, "netsetup_phy_error_no_eth0");
+    EXPECT_NEAR(widthOf(noEth0, phyLine, text), pixelCount::textWidth("PhyError", 15), whole);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(currentInk(noEth0, i), 0) << "current value " << i;
     fresh.hide();
 
+    // The yellow panel over the screen, its first line whole; the speed
+    // list still opens below it.
+    const QRect panelClear(205, 210, 390, 60), firstLine(255, 165, 340, 20);
+    EXPECT_EQ(pixelCount::pixelsOf(down, panelClear, yellow), 0);
     press(n::idApply);
-    gallery::grab(&s, "netsetup_confirm");
+    const QImage confirm = gallery::grab(&s, "netsetup_confirm");
+    EXPECT_TRUE(pixelCount::mostly(confirm, panelClear, yellow));
+    EXPECT_NEAR(widthOf(confirm, firstLine, Qt::black), pixelCount::textWidth("Applying network changes will", 16), whole);
+    const zkCombo& speed = s.controls.combo(n::idSpeed);
+    const QRect rows = speed.dropRect.adjusted(10, speed.box.height() + 5, -12, -5);
+    const QColor dim = paintKit::colour(paintKit::role::dim);
+    EXPECT_FALSE(pixelCount::mostly(confirm, rows, dim));
     press(n::idSpeed);
-    gallery::grab(&s, "netsetup_speed_open");
+    const QImage open = gallery::grab(&s, "netsetup_speed_open");
+    EXPECT_TRUE(pixelCount::mostly(open, rows, dim));
+    EXPECT_TRUE(pixelCount::mostly(open, panelClear, yellow));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // result texts and their colours, the destination list (the "Veltora" item
 // pinging the update server host), the keyboard entry, the logging switch
 // and its stand-in tool, the DHCP status lines, the counters (one with its
-// top bit set), the refresh request; pictures.
+// top bit set, shown unsigned), the refresh request; pictures.
 #include "pixelCount.h"
 #include "netScreenFixture.h"
 
@@ -311,12 +311,24 @@ TEST_F(NetDiag, CountersAndTheirRequest)
     s.refreshTick();
     EXPECT_EQ(queue(), (texts{"^NETSTATS", "^NETSTATS"}));
     ASSERT_LT(cf->ethRxStats[0], 0) << "the stand-in's counter with its top bit set";
-    s.changed();
-    bool negative = false;
-    for (const auto& t : s.counterTexts())
-        if (t.x == 210 && t.y == 260)
-            negative = t.text == QString("Bytes %1").arg(cf->ethRxStats[0]) && t.text.contains('-');
-    EXPECT_TRUE(negative);
+    // The interface's counters read as unsigned words: past 2 GiB a byte
+    // count keeps counting up instead of turning negative.
+    const struct {
+        uint32_t word;
+        const char* shown;
+    } words[] = {{0x80001234u, "2147488308"}, {0xffffffffu, "4294967295"}, {0x7fffffffu, "2147483647"}, {0, "0"}};
+    const auto textAt = [&s](int x, int y) {
+        for (const auto& t : s.counterTexts())
+            if (t.x == x && t.y == y)
+                return t.text;
+        return QString();
+    };
+    for (const auto& w : words) {
+        cf->ethRxStats[0] = int32_t(w.word);
+        cf->ethTxStats[7] = int32_t(w.word);
+        EXPECT_EQ(textAt(210, 260), QString("Bytes %1").arg(w.shown));
+        EXPECT_EQ(textAt(390, 400), QString("Compr %1").arg(w.shown));
+    }
     EXPECT_FALSE(s.cycle.takeKnob);
     EXPECT_FALSE(s.cycle.connectChanged);
 }
@@ -339,6 +351,9 @@ TEST_F(NetDiag, Pictures)
     const QColor black(Qt::black), red(255, 0, 0), magenta(255, 0, 255), blue(0, 0, 255);
     const auto inkOf = [](const QImage& img, QRect r, QColor c) { return pixelCount::count(img, r, c); };
     const QImage none = gallery::grab(&s, "netdiag_no_result");
+    // The Rx byte count whole and unsigned in its panel (x 200 to 369).
+    EXPECT_NEAR(pixelCount::inkWidth(none, QRect(205, 245, 164, 20), st.theme->generalText),
+                pixelCount::textWidth("Bytes 2147488308", 15), 6);
     expectHeadingAt(none, "Network Diagnostics", 37, 48, st.theme->generalText, st.theme->generalLine);
     EXPECT_EQ(inkOf(none, result, black) + inkOf(none, targetAndResult, red) + inkOf(none, result, magenta), 0);
     choose(d::gateway);

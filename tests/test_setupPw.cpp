@@ -10,6 +10,7 @@
 #include "core/zk.h"
 #include "gallery.h"
 #include "headingCheck.h"
+#include "pixelCount.h"
 #include "setup/linkVerb.h"
 #include "setup/pwLink.h"
 #include "setup/setupPw.h"
@@ -155,8 +156,25 @@ TEST_F(AccessControl, Picture)
     setupPw s;
     show(s);
     ASSERT_TRUE(passwordsRead());
-    expectHeadingAt(gallery::grab(&s, "setup_pw"), "Access Control", 37, 48, st.theme->generalText,
-                    st.theme->generalLine);
+    const QImage img = gallery::grab(&s, "setup_pw");
+    expectHeadingAt(img, "Access Control", 37, 48, st.theme->generalText, st.theme->generalLine);
+    // Each field shows one star per character ("op12", "set34"): wider than
+    // one star fewer, narrower than one more (antialiased arms count), and
+    // nothing where the letters in clear would reach down to the baseline.
+    const struct {
+        int id;
+        const char* fewer;
+        const char* more;
+    } fields[] = {{setupPw::idNetCmd, "***", "*****"}, {setupPw::idSetup, "****", "******"}};
+    for (const auto& f : fields) {
+        const QRect r = s.controls.rect(f.id);
+        const QRect upper(r.left() + 3, r.top() + 3, r.width() - 6, r.height() / 2 - 2);
+        const QRect lower(r.left() + 3, r.center().y() + 2, r.width() - 6, r.height() / 2 - 5);
+        const int stars = pixelCount::inkWidth(img, upper, Qt::black, 200);
+        EXPECT_GT(stars, pixelCount::textWidth(f.fewer, 18)) << f.id;
+        EXPECT_LT(stars, pixelCount::textWidth(f.more, 18)) << f.id;
+        EXPECT_EQ(pixelCount::pixelsOf(img, lower, Qt::black, 200), 0) << f.id;
+    }
 }
 
 } // namespace

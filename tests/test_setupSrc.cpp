@@ -201,25 +201,45 @@ TEST_F(SourceSelection, ProcessorTextAndDecoderBySource)
 
 TEST_F(SourceSelection, Pictures)
 {
+    // Per unit: the row the connector leaves from, the processor's second
+    // line, and which of the decoder, the microphone power and the optical
+    // button are drawn.
     const struct {
         const char* name;
         std::vector<std::string> unit;
+        int row;
+        const char* feeds;
+        bool decoder, micPower, optical;
     } cases[] = {
-        {"setupSrc_analog", {"set source 1"}},
-        {"setupSrc_nonSyncMicPower", {"set source 2", "set micPower 1", "set nsRoute 3"}},
-        {"setupSrc_digital", {"set source 6", "set numChans 16"}},
-        {"setupSrc_dig1to8", {"set source 7"}},
-        {"setupSrc_dig9to16", {"set source 8"}},
-        {"setupSrc_dig12Decoder", {"set source 9"}},
-        {"setupSrc_dig910Decoder", {"set source 10"}},
-        {"setupSrc_noOpticalBoard", {"set source 11", "set k618Present 0", "set hdmiBoardPresent 1"}},
+        {"setupSrc_analog", {"set source 1"}, 27, "Ch: 1->8", false, false, true},
+        {"setupSrc_nonSyncMicPower", {"set source 2", "set micPower 1", "set nsRoute 3"}, 72, "L,R,Ls,Rs", false, true, true},
+        {"setupSrc_digital", {"set source 6", "set numChans 16"}, 215, "Ch: 1->16", false, false, true},
+        {"setupSrc_dig1to8", {"set source 7"}, 215, "Ch: 1->8", false, false, true},
+        {"setupSrc_dig9to16", {"set source 8"}, 215, "Ch: 1->8", false, false, true},
+        {"setupSrc_dig12Decoder", {"set source 9"}, 215, "Ch: 1->8", true, false, true},
+        {"setupSrc_dig910Decoder", {"set source 10"}, 215, "Ch: 1->8", true, false, true},
+        {"setupSrc_noOpticalBoard", {"set source 11", "set k618Present 0", "set hdmiBoardPresent 1"}, 260, "Ch: 1->8", true, false, false},
+    };
+    const QColor line = st.theme->generalLine, text = st.theme->generalText, fill = st.theme->generalBackgroundFormatsLite;
+    const auto drawn = [&fill](const QImage& img, QRect r) {
+        return pixelCount::pixelsOf(img, r.adjusted(4, 4, -4, -4), fill, 6) * 2 > (r.width() - 8) * (r.height() - 8);
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         engine("set k618Present 1");
         engine("set hdmiBoardPresent 1");
         engine("set hdmiInput 2");
         unit(c.unit);
         const QImage img = gallery::grab(screen.get(), c.name);
-        EXPECT_EQ(img.size(), QSize(800, 420));
+        // Between the source buttons and the bend, the connector is the one
+        // line that crosses x 340.
+        EXPECT_EQ(pixelCount::pixelsOf(img, QRect(340, 0, 1, 420), line, 6), 1);
+        EXPECT_EQ(img.pixelColor(340, c.row).name(), line.name());
+        const QRect processor = screen->rect(setupSrc::processor);
+        const QRect secondLine(processor.left() + 2, processor.center().y() + 1, processor.width() - 4, 18);
+        EXPECT_NEAR(pixelCount::inkWidth(img, secondLine, text), pixelCount::textWidth(c.feeds, 15), 5);
+        EXPECT_EQ(drawn(img, screen->rect(setupSrc::decoder)), c.decoder);
+        EXPECT_EQ(drawn(img, screen->rect(setupSrc::micPower)), c.micPower);
+        EXPECT_EQ(drawn(img, screen->rect(setupSrc::optical)), c.optical);
     }
 }

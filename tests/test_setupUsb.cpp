@@ -7,6 +7,7 @@
 #include "timerTick.h"
 #include "usbStick.h"
 #include "gallery.h"
+#include "pixelCount.h"
 
 #include "core/platform/runProgram.h"
 #include "core/platform/rwmMount.h"
@@ -770,26 +771,49 @@ TEST_F(Usb, Pictures)
 {
     setupUsb s;
     showMounted(s);
+    const QColor blue(0, 0, 255), yellow(255, 255, 0), warning(255, 80, 60);
+    // The selected operation's marker alone in blue; "!" for the four
+    // configuration transfers; a warning text for all but the diagnostics.
+    const QRect bang(428, 115, 22, 50), message(452, 100, 324, 100);
+    const auto markers = [&s, &blue](const QImage& img) {
+        std::string lit;
+        for (int op = 0; op < 6; ++op)
+            lit += img.pixelColor(s.controls.rect(setupUsb::idOp0 + op).center()) == blue ? 'x' : 'o';
+        return lit;
+    };
     const char* const names[] = {"load_config", "save_config", "load_master",
                                  "save_master", "load_screensaver", "save_diag"};
     for (int op = 0; op < 6; ++op) {
+        SCOPED_TRACE(names[op]);
         choose(s, op);
-        gallery::grab(&s, QString("setup_usb_op%1_%2").arg(op).arg(names[op]));
+        const QImage img = gallery::grab(&s, QString("setup_usb_op%1_%2").arg(op).arg(names[op]));
+        std::string want(6, 'o');
+        want[size_t(op)] = 'x';
+        EXPECT_EQ(markers(img), want);
+        EXPECT_EQ(pixelCount::pixelsOf(img, bang, warning) > 50, op <= setupUsb::saveMaster);
+        EXPECT_EQ(pixelCount::pixelsOf(img, message, warning) > 50, op != setupUsb::saveDiag);
+        EXPECT_EQ(pixelCount::pixelsOf(img, QRect(200, 100, 400, 200), yellow), 0) << "no panel";
     }
+    // The state panel: yellow, its text whole in the middle of it.
+    const QRect panelClear(205, 190, 390, 25), panelText(250, 135, 300, 50);
+    const auto panelSays = [&](const QImage& img, const char* text) {
+        EXPECT_TRUE(pixelCount::mostly(img, panelClear, yellow)) << text;
+        EXPECT_NEAR(pixelCount::inkWidth(img, panelText, Qt::black), pixelCount::textWidth(text, 20), 4) << text;
+    };
     s.hide();
     show(s);
-    gallery::grab(&s, "setup_usb_state0_insert_stick");
+    panelSays(gallery::grab(&s, "setup_usb_state0_insert_stick"), "Please insert memory stick");
     stick->putDir("zk47_47ABC.tgz");
     tick(&s, s.timer());
     choose(s, setupUsb::saveConfig);
     copy(s);
-    gallery::grab(&s, "setup_usb_state2_save_failed");
+    panelSays(gallery::grab(&s, "setup_usb_state2_save_failed"), "Save Failed");
     s.hide();
     show(s);
     tick(&s, s.timer());
     choose(s, setupUsb::loadConfig);
     copy(s);   // no archive for this serial
-    gallery::grab(&s, "setup_usb_state3_load_failed");
+    panelSays(gallery::grab(&s, "setup_usb_state3_load_failed"), "Load Failed");
     s.hide();
     show(s);
     stick->remove();
@@ -799,13 +823,20 @@ TEST_F(Usb, Pictures)
     tick(&s, s.timer());
     copy(s);
     ASSERT_EQ(s.state(), setupUsb::restarting);
-    gallery::grab(&s, "setup_usb_state4_restarting");
+    const QImage restarting = gallery::grab(&s, "setup_usb_state4_restarting");
+    EXPECT_TRUE(pixelCount::mostly(restarting, panelClear, yellow));
+    EXPECT_NEAR(pixelCount::inkWidth(restarting, panelText, Qt::black), pixelCount::textWidth("Restarting..", 20), 4);
     s.hide();
 
+    // Without a product name the unit's label (right of the arrows) is empty.
+    const QRect unitLabel(640, 212, 150, 28);
     memset(cf->productName, 0, sizeof cf->productName);
     show(s);
     stick->insert();
     tick(&s, s.timer());
     choose(s, setupUsb::loadConfig);
-    gallery::grab(&s, "setup_usb_empty_product_name");
+    const QImage unnamed = gallery::grab(&s, "setup_usb_empty_product_name");
+    EXPECT_GT(pixelCount::pixelsOf(restarting, unitLabel, warning), 30) << "the product name";
+    EXPECT_EQ(pixelCount::pixelsOf(unnamed, unitLabel, warning), 0);
+    EXPECT_EQ(markers(unnamed), "xooooo");
 }
