@@ -60,13 +60,14 @@ std::unique_ptr<standinEngine> engine;
 QWidget* window = nullptr;
 shownError lastError;
 
-// Runs the event loop until cond holds (false after 5 s).
+// Runs the event loop until cond holds (false after 30 s: a loaded
+// machine under the sanitizers can be slow; a pass costs no more).
 bool waitFor(const std::function<bool()>& cond)
 {
     QElapsedTimer t;
     t.start();
     while (!cond()) {
-        if (t.elapsed() > 5000)
+        if (t.elapsed() > 30000)
             return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -391,7 +392,7 @@ TEST_P(scrFromEngine, offThenOn)
 {
     const scrCase& c = GetParam();
     windowServer* ws = windowServer::instance();
-    ASSERT_TRUE(engine->waitMessage("MONITORLEVEL", 5000)) << "link not opened";
+    ASSERT_TRUE(engine->waitMessage("MONITORLEVEL", 30000)) << "link not opened";
     cf->ssMode = c.mode;
     cf->ssTime = 60;
     // The main screen applies the settings and has seen the system state (a
@@ -409,13 +410,13 @@ TEST_P(scrFromEngine, offThenOn)
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(waitFor([&] { return shown->isVisible(); }));
     if (c.onMessage) {
-        EXPECT_TRUE(engine->waitMessage(c.onMessage, 5000));
+        EXPECT_TRUE(engine->waitMessage(c.onMessage, 30000));
     }
     engine->control("send SCR ON");
     ASSERT_TRUE(waitFor([&] { return !shown->isVisible(); }));
     EXPECT_EQ(ws->screenSaverInterval(), 60000);
     if (c.onMessage) {
-        EXPECT_TRUE(engine->waitMessage("SCREENSAVE OFF", 5000));
+        EXPECT_TRUE(engine->waitMessage("SCREENSAVE OFF", 30000));
     }
 }
 
@@ -424,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(modes, scrFromEngine, testing::ValuesIn(scrCases),
 
 TEST_F(topScreens, lcdTestFromEngine)
 {
-    ASSERT_TRUE(engine->waitMessage("MONITORLEVEL", 5000)) << "link not opened";
+    ASSERT_TRUE(engine->waitMessage("MONITORLEVEL", 30000)) << "link not opened";
     struct {
         const char* arg;
         bool exists;
