@@ -50,6 +50,12 @@ char* textField(const notice& n)
     return reinterpret_cast<char*>(cf) + n.offset;
 }
 
+int value(const notice& n, int index)
+{
+    const int32_t* f = field(n, index);
+    return f ? n.clamp(*f) : 0;
+}
+
 int commit(const notice& n, int value, int index)
 {
     int32_t* f = field(n, index);
@@ -73,7 +79,9 @@ int stepValue(const notice& n, int delta, sendWhen when, int index)
     int32_t* f = field(n, index);
     if (!f)
         return 0;
-    const long long next = (long long)*f + (long long)delta * n.step;
+    // From the value as shown: a stored value outside the range steps from
+    // the nearest end.
+    const long long next = (long long)n.clamp(*f) + (long long)delta * n.step;
     const int v = n.clamp(next > INT_MAX ? INT_MAX : next < INT_MIN ? INT_MIN : int(next));
     const int changed = v != *f;
     *f = v;
