@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -129,5 +130,5 @@ void zkKnob::localTo()
     pending = 0;
     pthread_mutex_unlock(&pendingLock);
     if (d != 0 && target)
-        target->knobEvent(d);
+        target->knobEvent(std::clamp(d, -maxDelivered, maxDelivered));
 }
