@@ -75,10 +75,11 @@ const channelKey channelKeys[] = {
     {Qt::Key_Percent, 13}, {Qt::Key_AsciiCircum, 14}, {Qt::Key_Ampersand, 15}, {Qt::Key_Asterisk, 16},
 };
 
-// Steps an int field by delta x step within the notice's range.
+// Steps an int field by delta x step within the notice's range, from the
+// value as shown (the nearest end for a value outside the range).
 void stepField(int32_t& f, const notice& n, int delta)
 {
-    f = clampTo((long long)f + (long long)delta * n.step, n.lo, n.hi);
+    f = clampTo((long long)n.clamp(f) + (long long)delta * n.step, n.lo, n.hi);
 }
 
 } // namespace
@@ -267,7 +268,8 @@ void setupEq::knobEvent(int delta)
         refresh(controls.rect(idBassCorner));
         notices::send(notices::bulkCorners);
     } else if (currentBar == selTrebleCorner) {
-        cf->trebleCorner = clampTo((long long)cf->trebleCorner + (long long)delta * trebleCornerStep,
+        cf->trebleCorner = clampTo((long long)clampTo(cf->trebleCorner, trebleCornerMin, trebleCornerMax) +
+                                       (long long)delta * trebleCornerStep,
                                    trebleCornerMin, trebleCornerMax);
         refresh(controls.rect(idTrebleCorner));
         notices::send(notices::bulkCorners);
@@ -362,11 +364,13 @@ bool setupEq::paintControls(QPainter& p, const QRect& r)
         b.draw(&p);
     };
     auto bassCorner = [&] {
-        corner(idBassCorner, currentBar == selBassCorner, QStringLiteral("%1Hz").arg(cf->bassCorner));
+        corner(idBassCorner, currentBar == selBassCorner,
+               QStringLiteral("%1Hz").arg(notices::value(notices::bulkCorners)));
     };
     auto trebleCorner = [&] {
         corner(idTrebleCorner, currentBar == selTrebleCorner,
-               QString::asprintf("%2.1fkHz", cf->trebleCorner / 1000.0));
+               QString::asprintf("%2.1fkHz",
+                                 clampTo(cf->trebleCorner, trebleCornerMin, trebleCornerMax) / 1000.0));
     };
     // A slider with its value; without an EQ channel only its place.
     auto slider = [&](int id, int value, int code) {
@@ -376,12 +380,12 @@ bool setupEq::paintControls(QPainter& p, const QRect& r)
     const QRect level = controls.rect(idLevel), treble = controls.rect(idTreble),
                 bass = controls.rect(idBass);
     if (r.intersects(level)) {
-        slider(idLevel, valid ? cf->chLevels[c] : 0, selLevel);
+        slider(idLevel, valid ? notices::value(notices::chLevel, c) : 0, selLevel);
         if (r == level)
             return false;
     }
     if (r.intersects(treble)) {
-        slider(idTreble, valid ? cf->trebleGains[c] : 0, selTreble);
+        slider(idTreble, valid ? notices::value(notices::treble, c) : 0, selTreble);
         p.save();
         trebleCorner();
         p.restore();
@@ -389,7 +393,7 @@ bool setupEq::paintControls(QPainter& p, const QRect& r)
             return false;
     }
     if (r.intersects(bass)) {
-        slider(idBass, valid ? cf->bassGains[c] : 0, selBass);
+        slider(idBass, valid ? notices::value(notices::bass, c) : 0, selBass);
         p.save();
         bassCorner();
         p.restore();
@@ -409,6 +413,11 @@ bool setupEq::paintControls(QPainter& p, const QRect& r)
     return true;
 }
 
+int setupEq::gain(int b) const
+{
+    return notices::value(notices::eqBands, (chan - 1) * 31 + b);
+}
+
 void setupEq::paintBars(QPainter& p)
 {
     const bool valid = eqChannel::valid(chan);
@@ -424,7 +433,7 @@ void setupEq::paintBars(QPainter& p)
     for (int b = 0; b < 31; ++b) {
         const int x = bars[b].x;
         if (valid) {
-            const int top = barTop(cf->eqBands[chan - 1][b]);
+            const int top = barTop(gain(b));
             if (top <= 391)
                 p.fillRect(QRect(QPoint(x + 55, top), QPoint(x + 64, 391)),
                            b == currentBar ? paintKit::colour(paintKit::role::highlight) : paintKit::colour(paintKit::role::good));
@@ -436,7 +445,7 @@ void setupEq::paintBars(QPainter& p)
         paintKit::setFont(p, 20);
         p.setPen(paintKit::colour(paintKit::role::paper));
         p.drawText(readoutX(currentBar), 312,
-                   QString::asprintf("%3.1fdB", cf->eqBands[chan - 1][currentBar] / 10.0));
+                   QString::asprintf("%3.1fdB", gain(currentBar) / 10.0));
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(filterKit::frameColor());
