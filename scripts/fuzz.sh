@@ -29,13 +29,23 @@ cmake --build "$build" -j"$(nproc)" --target fuzzers
 corpus="$build/corpus"
 rm -rf "$corpus"
 mkdir -p "$corpus"
-# Seeds: command lines (odd first byte) and framed streams (even first byte).
-printf '\001STS READY' >"$corpus/sts"
-printf '\001DIRACCOEF LIST a,b,c,' >"$corpus/dirac"
-printf '\001AUTIN 0 0 0 1A 2' >"$corpus/autin"
-printf '\000\003\004\000\000\022\000\000\000STS READY\000' >"$corpus/frame"
-printf '\010\011\040\000\000\020\000\000\000\000\000\000\000\000\000\000\000' >"$corpus/rta"
-printf '\002\000\000\000\000\033\000\000\00012345678CONFIGCHANGED\000\000' >"$corpus/long"
+# Seeds: command lines (odd first byte) and framed streams (even first
+# byte); the second byte picks the screen that is up (0 main, 1 manual
+# automation, else a setup screen id: 26 the third-octave EQ, 31 the audio
+# levels, 54 the automation test, 55 the channel delays).
+printf '\001\000STS READY' >"$corpus/sts"
+printf '\001\000DIRACCOEF LIST a,b,c,' >"$corpus/dirac"
+printf '\001\066AUTIN 0 0 0 1A 2' >"$corpus/autin"
+printf '\000\000\003\004\000\000\022\000\000\000STS READY\000' >"$corpus/frame"
+printf '\010\032\011\040\000\000\020\000\000\000\000\000\000\000\000\000\000\000' >"$corpus/rta"
+printf '\002\000\000\000\000\000\033\000\000\00012345678CONFIGCHANGED\000\000' >"$corpus/long"
+printf '\001\032KNOBCLICK -2147483648' >"$corpus/knob"
+printf '\001\067KNOBCLICK 2147483647' >"$corpus/knobDl"
+printf '\001\037MOUSECLICK 400 90' >"$corpus/mouse"
+printf '\001\022GUI EQ' >"$corpus/gui"
+printf '\001\000SCR OFF' >"$corpus/scr"
+printf '\001\001LCDTEST WHITE' >"$corpus/lcd"
+printf '\001\011HDMISTATUS' >"$corpus/hdmi"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
