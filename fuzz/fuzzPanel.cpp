@@ -5,6 +5,7 @@
 #include "core/zk.h"
 #include "screens/mainScreenBase.h"
 #include "setup/azScope.h"
+#include "setup/setupHdmiStat.h"
 #include "update/setupUpd.h"
 #include "update/setupUsb.h"
 
@@ -106,6 +107,7 @@ void enter(const char* name, SharedConfig* block)
     azScope::sleepMs = noWait;
     setupUpd::sleepMs = noWait;
     setupUsb::waitMs = noWait;
+    setupHdmiStat::sleepMs = noWait;
 }
 
 } // namespace fuzzPanel
