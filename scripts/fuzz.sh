@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Short fuzz runs under libFuzzer with AddressSanitizer and UBSan: the
-# engine link's inbound side (frame assembly and command dispatch), then
-# shorter runs on the colour file, the version text, the trace masking, the
-# filter-slot file names and the automation file reader (FUZZ_AUT_SECONDS,
-# default 30).
+# engine link's inbound side (frame assembly and command dispatch, on to the
+# screen that is up), the screens under hostile shared-block values
+# (FUZZ_SCREENS_SECONDS, default 60), then shorter runs on the colour file,
+# the version text, the trace masking, the filter-slot file names and the
+# automation file reader (FUZZ_AUT_SECONDS, default 30).
 # Fails on a crash, a hang or a sanitizer report. FUZZ_SECONDS sets the
 # length of the link's run (default 60), FUZZ_SHORT_SECONDS that of each
 # other run (default 20).
@@ -53,6 +54,27 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/.ci/lsan.supp}
 cd "$build/fuzz"
 ./fuzz_engineLink -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
     -dict="$root/fuzz/engineLink.dict" -print_final_stats=1 "$corpus" 2>&1 | tail -25
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] || exit "$status"
+
+# The screens: for each of the target's 65 screens a plausible unit and
+# one hostile word everywhere, the knob turned by the most it can be, two
+# taps and the timers; then the inputs that once found faults
+# (fuzz/corpus/screens). The sanitizer's quarantine and allocation stacks
+# kept small: a run builds and paints a whole screen.
+screensCorpus="$build/corpus-screens"
+rm -rf "$screensCorpus"
+mkdir -p "$screensCorpus"
+for screen in $(seq 0 64); do
+    o=$(printf '\\%03o' "$screen")
+    printf "$o"'\003\000\377\377\377\177\003\000\000\000\012\100\100\200\200' >"$screensCorpus/unit$screen"
+    printf "$o"'\004'"$o"'\000\000\000\200\375\377\377\377\012\100\100\200\200' >"$screensCorpus/word$screen"
+done
+cp "$root"/fuzz/corpus/screens/* "$screensCorpus/"
+echo "== fuzz_screens"
+ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=16:malloc_context_size=2" \
+./fuzz_screens -max_total_time="${FUZZ_SCREENS_SECONDS:-60}" -timeout=20 -rss_limit_mb=2560 \
+    -max_len=4096 -print_final_stats=1 "$screensCorpus" 2>&1 | grep -v "grabbing the keyboard" | tail -25
 status=${PIPESTATUS[0]}
 [ "$status" -eq 0 ] || exit "$status"
 
