@@ -17,6 +17,8 @@
 #include "setup/setupDelay.h"
 #include "setup/setupDl.h"
 #include "setup/setupEq.h"
+#include "setup/setupPm.h"
+#include "setup/setupSrc.h"
 #include "setup/setupScreenTable.h"
 #include "widgets/vSlider.h"
 
@@ -83,14 +85,20 @@ struct HostileBlock : channelScreenFixture {
 
 // A field (one element), the hostile value put there, the value of its
 // range nearest to it, another value of the range (shown otherwise: the
-// area does show the field), and the part of the screen that shows it.
+// area does show the field), the part of the screen that shows it, and
+// what else the block must hold for the screen to show it.
 struct shownCase {
     const char* what;
     int screen;
     int32_t* (*field)();
     int32_t hostile, nearest, other;
     QRect area;
+    void (*prepare)() = nullptr;
 };
+
+// Filter 1 of channel 1 on, at 1 kHz, Q 2.
+void parametricOn() { cf->pFilters[0][0] = {1, 1000, 20, 0}; }
+void speakerAt1k() { cf->spkFilters[0][0] = {1000, 20, 0}; }
 
 const QRect eqBars(0, 280, 800, 140);
 const QRect mainStatus(0, 0, 660, 55);
@@ -126,6 +134,26 @@ const shownCase shownCases[] = {
     {"fader -5", mainScreen, [] { return &cf->fader; }, -5, 0, 50, mainFader},
     {"monitor level INT_MAX", monitor, [] { return &cf->monitorLevel; }, INT_MAX, 100, 0, everything},
     {"mix level INT_MIN", monitorMixer, [] { return &cf->monLevels[0]; }, INT_MIN, 0, 50, everything},
+    // Levels, bass extension, nonsync level, brightness, output trim, HDMI input.
+    {"channel level INT_MAX", screenId::lv, [] { return &cf->chLevels[0]; }, INT_MAX, 100, 0, everything},
+    {"volume offset INT_MIN", screenId::lv, [] { return &cf->digVolOffset; }, INT_MIN, 0, 50, everything},
+    {"bass extension gain INT_MIN", screenId::be, [] { return &cf->obeGain; }, INT_MIN, -200, 0, everything},
+    {"bass extension low-pass INT_MAX", screenId::be, [] { return &cf->obeFreq; }, INT_MAX, 120, 50, everything},
+    {"nonsync gain INT_MIN", screenId::nsLevel, [] { return &cf->nsLevels[0][0]; }, INT_MIN, -60, 0, everything},
+    {"brightness INT_MAX", screenId::general, [] { return &cf->lcdBright; }, INT_MAX, 100, 50, everything},
+    {"output trim INT_MIN", screenId::xv, [] { return &cf->outputTrims[0]; }, INT_MIN, -100, 0, everything},
+    {"HDMI input INT_MAX", screenId::src, [] { return &cf->hdmiInput; }, INT_MAX, 4, 1, everything},
+    // Filter curves and their values.
+    {"parametric gain INT_MIN", screenId::pm, [] { return &cf->pFilters[0][0].gain; }, INT_MIN, -60, 30,
+     setupPm::plotBand, parametricOn},
+    {"parametric gain shown", screenId::pm, [] { return &cf->pFilters[0][0].gain; }, INT_MAX, 60, 30,
+     setupPm::ctlRect, parametricOn},
+    {"parametric Q INT_MAX", screenId::pm, [] { return &cf->pFilters[0][0].q; }, INT_MAX, 50, 20,
+     setupPm::plotBand, parametricOn},
+    {"speaker gain INT_MIN", screenId::spkFilt, [] { return &cf->spkFilters[0][0].gain; }, INT_MIN, -600, 60,
+     everything, speakerAt1k},
+    {"speaker frequency INT_MAX", screenId::spkFilt, [] { return &cf->spkFilters[0][0].freq; }, INT_MAX, 20000,
+     1000, everything, speakerAt1k},
 };
 
 } // namespace
@@ -187,6 +215,8 @@ TEST_F(HostileBlock, ShownAsTheNearestValueNeitherWrittenNorSent)
 {
     for (const shownCase& c : shownCases) {
         SCOPED_TRACE(c.what);
+        if (c.prepare)
+            c.prepare();
         std::unique_ptr<QWidget> w = build(c.screen);
         int32_t* f = c.field();
         *f = c.nearest;
@@ -280,4 +310,16 @@ TEST_F(HostileBlock, KnobFromAHostileValueStepsWithinTheRange)
     EXPECT_TRUE(waitFor([] { return cf->globalDelay == 1000; }));
     engine("send KNOBCLICK -2147483648");
     EXPECT_TRUE(waitFor([] { return cf->globalDelay == 0; }));
+}
+
+// The HDMI input button steps from the stored value without overflow: a
+// value past 4 goes to Off, as any value past 4 does.
+TEST_F(HostileBlock, HdmiInputStepsWithoutOverflow)
+{
+    cf->source = 1;
+    cf->hdmiInput = INT_MAX;
+    setupSrc s;
+    show(s);
+    tap(s, s.rect(setupSrc::hdmiInput).center());
+    EXPECT_EQ(cf->hdmiInput, 0);
 }
