@@ -13,7 +13,9 @@
 //                hostile word everywhere (hostileWords[byte 2 modulo its
 //                length]: every number, float and text of the block at once)
 //   byte 2       the fill byte or word
-//   bytes 3-10   two knob turns (int32, little-endian), each also turned back
+//   bytes 3-10   two knob turns (int32, little-endian), each also turned
+//                back, the first after the first tap, the second after the
+//                second
 //   byte 11      taps (low 3 bits, at most 7); bit 3: the screen's timers
 //                fire once (as if their time had come)
 //   then         two bytes a tap (x * 800 / 256, y * 480 / 256)
@@ -52,6 +54,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -301,7 +304,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!knob->holder())
         if (auto* z = qobject_cast<zkInput*>(w.data()))
             knob->grab(z);
-    for (const int turn : {word(data + 3), word(data + 7)}) {
+    // Each turn after a tap, so that the knob moves what the tap chose.
+    const int turns[] = {word(data + 3), word(data + 7)};
+    for (size_t i = 0; i < std::max<size_t>(taps, 2) && w; ++i) {
+        if (i < taps)
+            tap(w, QPoint(tapBytes[2 * i] * 800 / 256, tapBytes[2 * i + 1] * 480 / 256));
+        const int turn = i < 2 ? turns[i] : 0;
         if (turn == 0 || !w)
             continue;
         knob->processKnob(turn, 0);
@@ -309,8 +317,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (w)
             knob->processKnob(turn == INT32_MIN ? INT32_MAX : -turn, 0);
     }
-    for (size_t i = 0; i < taps && w; ++i)
-        tap(w, QPoint(tapBytes[2 * i] * 800 / 256, tapBytes[2 * i + 1] * 480 / 256));
     QCoreApplication::processEvents();
     if (w && (data[11] & 8))
         fireTimers(w);
