@@ -17,7 +17,8 @@
 //                back, the first after the first tap, the second after the
 //                second
 //   byte 11      taps (low 3 bits, at most 7); bit 3: the screen's timers
-//                fire once (as if their time had come)
+//                fire once (as if their time had come); high 4 bits: a key
+//                pressed after the taps (keys[], 0 none)
 //   then         two bytes a tap (x * 800 / 256, y * 480 / 256)
 //   then         patches of the block: 6 bytes each, the index of a 32-bit
 //                word (little-endian, modulo the words of the block) and
@@ -48,6 +49,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -147,6 +149,25 @@ void fireTimers(QPointer<QWidget>& w)
         QTimerEvent e(id);
         QCoreApplication::sendEvent(w, &e);
     }
+}
+
+// The keys a screen may take: the knob keys, the arrows that edit, a digit,
+// a letter, the mute key, deletion and the end of an entry.
+const struct {
+    int key;
+    const char* text;
+} keys[] = {
+    {0, ""},
+    {Qt::Key_Up, ""}, {Qt::Key_Down, ""}, {Qt::Key_PageUp, ""}, {Qt::Key_PageDown, ""},
+    {Qt::Key_Left, ""}, {Qt::Key_Right, ""}, {Qt::Key_1, "1"}, {Qt::Key_9, "9"},
+    {Qt::Key_0, "0"}, {Qt::Key_M, "M"}, {Qt::Key_A, "a"}, {Qt::Key_Backspace, ""},
+    {Qt::Key_Return, "\r"}, {Qt::Key_Escape, ""}, {Qt::Key_Exclam, "!"},
+};
+
+void press(QWidget* w, int k)
+{
+    QKeyEvent e(QEvent::KeyPress, keys[k].key, Qt::NoModifier, QString::fromLatin1(keys[k].text));
+    QCoreApplication::sendEvent(w, &e);
 }
 
 void tap(QWidget* w, QPoint at)
@@ -317,6 +338,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (w)
             knob->processKnob(turn == INT32_MIN ? INT32_MAX : -turn, 0);
     }
+    if (w && (data[11] >> 4))
+        press(w, data[11] >> 4);
     QCoreApplication::processEvents();
     if (w && (data[11] & 8))
         fireTimers(w);
