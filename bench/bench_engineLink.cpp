@@ -1,7 +1,13 @@
 // Engine link throughput: inbound frames per second through the real
-// receive thread and dispatcher, beside a bare loopback reader of the same
-// bytes, and the cost of one outbound notice on the TCP link and on the
-// notice queue. Runs in private namespaces (fixed port and queue key).
+// receive thread and dispatcher, until the GUI thread has taken in all that
+// they handed over, beside a bare loopback reader of the same bytes; and the
+// cost of one outbound notice on the TCP link and on the notice queue. Runs
+// in private namespaces (fixed port and queue key).
+//
+// The rate is measured in rounds, each a bare run and a link run one after
+// the other, so that both meet the same load of the machine; the figure is
+// the median and the worst of the rounds' ratios. Usage:
+// bench_engineLink [rounds] (default 7, after one round to warm up).
 #include "core/cmd.h"
 #include "core/ipcMsg.h"
 #include "core/linkFrame.h"
@@ -11,6 +17,8 @@
 #include "benchApp.h"
 #include "benchSupport.h"
 #include "linkBytes.h"
+
+#include <QEventLoop>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -22,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -77,17 +86,47 @@ double bareReaderRate(const std::vector<std::string>& frames, int listener)
     return frames.size() / s;
 }
 
+// Until the GUI thread has taken in all that the frames handed over: the
+// refresh that the last frame asks for comes after everything before it.
+// The GUI thread waits in its event loop, as the panel's does.
 double linkRate(const std::vector<std::string>& frames, int engineFd)
 {
     st.projIn = 0;
+    QEventLoop loop;
+    QObject lastRefresh;
+    QObject::connect(cmdProc, &zkCmd::changed, &lastRefresh, [&] {
+        if (st.projIn == sentinel)
+            loop.quit();
+    });
     const auto t0 = std::chrono::steady_clock::now();
     std::thread writer(writeFrames, engineFd, std::cref(frames));
-    while (st.projIn != sentinel)
-        QCoreApplication::processEvents();
+    loop.exec();
     double s = benchSupport::secondsSince(t0);
     writer.join();
     QCoreApplication::processEvents();
     return frames.size() / s;
+}
+
+struct roundRates {
+    double bare;    // frames/s
+    double link;
+    double ratio() const { return bare > 0 ? link / bare : 0; }
+};
+
+struct ratioSummary {
+    double median;
+    double worst;
+};
+
+ratioSummary summarise(const std::vector<roundRates>& rounds)
+{
+    std::vector<double> r;
+    for (const auto& x : rounds)
+        r.push_back(x.ratio());
+    std::sort(r.begin(), r.end());
+    const size_t n = r.size();
+    const double median = n % 2 ? r[n / 2] : (r[n / 2 - 1] + r[n / 2]) / 2;
+    return {median, r.front()};
 }
 
 void drain(int fd, std::atomic<bool>* stop)
@@ -133,6 +172,7 @@ int main(int argc, char** argv)
     benchSupport::benchApp application(argc, argv, "bench_engineLink");
     if (!application.sandboxed() || !benchSupport::wirePanel(&block))
         return 0;
+    const int rounds = std::max(1, argc > 1 ? atoi(argv[1]) : 7);
     ipc = new zkIpc;
     int changes = 0, analyser = 0;
     QObject screen;    // a receiver on the GUI thread, as the screens are
@@ -143,22 +183,33 @@ int main(int argc, char** argv)
     if (listener < 0)
         return 0;
     const std::vector<std::string> frames = inboundMix();
-    // Best of two runs each: the first warms the loopback path.
-    double bare = std::max(bareReaderRate(frames, listener), bareReaderRate(frames, listener));
 
-    double link = 0, tcpCost = 0, queueCost = 0;
+    std::vector<roundRates> taken;
+    double tcpCost = 0, queueCost = 0;
     {
         benchSupport::quietOutput quiet;   // the link's trace lines
         const int engine = benchSupport::openPanelLink(listener);
-        link = std::max(linkRate(frames, engine), linkRate(frames, engine));
+        // The first round warms the loopback path and the link.
+        bareReaderRate(frames, listener);
+        linkRate(frames, engine);
+        changes = analyser = 0;
+        for (int i = 0; i < rounds; ++i) {
+            const double bare = bareReaderRate(frames, listener);
+            taken.push_back({bare, linkRate(frames, engine)});
+        }
         tcpCost = tcpNoticeCost(engine);
         queueCost = queueNoticeCost();
     }
 
-    printf("inbound frames (%d, mixed STS, PROCDEFER, KNOBCLICK, CONFIGCHANGED, analyser)\n", frameCount);
-    printf("  bare loopback reader : %10.0f frames/s\n", bare);
-    printf("  zkNet + zkCmd        : %10.0f frames/s  (%.0f%% of bare)\n", link, 100.0 * link / bare);
-    printf("  refreshes %d, analyser %d\n", changes, analyser);
+    printf("inbound frames (%d, mixed STS, PROCDEFER, KNOBCLICK, CONFIGCHANGED, analyser), %d rounds\n",
+           frameCount, rounds);
+    printf("  round   bare frames/s   link frames/s   link/bare\n");
+    for (size_t i = 0; i < taken.size(); ++i)
+        printf("  %5zu %15.0f %15.0f %10.0f%%\n", i + 1, taken[i].bare, taken[i].link, 100 * taken[i].ratio());
+    const ratioSummary r = summarise(taken);
+    printf("  zkNet + zkCmd against the bare reader: median %.0f%%, worst %.0f%%\n", 100 * r.median, 100 * r.worst);
+    printf("  refreshes %d, analyser %d (per round %d and %d)\n", changes, analyser, changes / rounds,
+           analyser / rounds);
     printf("outbound notice cost\n");
     printf("  TCP frame (zkNet::send) : %7.2f us\n", tcpCost);
     printf("  queue message (zkIpc)   : %7.2f us\n", queueCost);

@@ -1,5 +1,6 @@
 #include "cmd.h"
 #include "screenIds.h"
+#include "traceLog.h"
 
 #include "windowServer.h"
 #include "zk.h"
@@ -13,12 +14,12 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QThread>
-#include <syslog.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -109,7 +110,7 @@ bool cmdMouseClick(zkCmd* cmd, const char* args)
 {
     int x, y;
     if (sscanf(args, "%d %d", &x, &y) == 2) {
-        syslog(LOG_INFO, "TT %d: mouseclick %d,%d\n", clockStamp(), x, y);
+        traceLog::info("TT %d: mouseclick %d,%d\n", clockStamp(), x, y);
         cmd->mouse(x, y);
     }
     return false;
@@ -119,7 +120,7 @@ bool cmdKnobClick(zkCmd*, const char* args)
 {
     int n;
     if (sscanf(args, "%d", &n) == 1) {
-        syslog(LOG_INFO, "TT %d: knobclick %d\n", clockStamp(), n);
+        traceLog::info("TT %d: knobclick %d\n", clockStamp(), n);
         if (knob)
             knob->processKnob(n, 0);
     }
@@ -241,7 +242,7 @@ void zkCmd::requestStatus(const std::string& text)
     run->text = text;
     run->ready = text == "READY";
     if (QThread::currentThread() == thread()) {
-        showStatus(run);
+        showStatus(run, false);
         return;
     }
     std::lock_guard<std::mutex> g(mergeLock);
@@ -251,12 +252,12 @@ void zkCmd::requestStatus(const std::string& text)
         return;
     }
     openRun = run;
-    onThreadOf(this, [this, run] { showStatus(run); });
+    onThreadOf(this, [this, run] { showStatus(run, true); });
     openAt = handOvers;
 }
 
 // GUI thread: the last text of a run, after the READY it may have held.
-void zkCmd::showStatus(const std::shared_ptr<statusRun>& run)
+void zkCmd::showStatus(const std::shared_ptr<statusRun>& run, bool handedOver)
 {
     std::string text;
     bool ready;
@@ -271,6 +272,12 @@ void zkCmd::showStatus(const std::shared_ptr<statusRun>& run)
         return;
     if (ready)
         alert->bootHold = 0;
+    // A run handed over from the receive thread is painted in the event
+    // loop, with every other request taken in before the paint: a burst of
+    // status texts costs one paint rather than one each.
+    std::optional<overlayFrame::paintLater> later;
+    if (handedOver)
+        later.emplace();
     if (text.empty() || text == "READY")
         alert->off();
     else

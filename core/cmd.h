@@ -88,7 +88,8 @@ private:
         std::string text;
         bool ready = false;     // the run held a READY
     };
-    void showStatus(const std::shared_ptr<statusRun>& run);
+    // handedOver: the run came from the receive thread.
+    void showStatus(const std::shared_ptr<statusRun>& run, bool handedOver);
 
     int lastFire = 0;     // cf.fireAlert seen last
 

@@ -135,6 +135,8 @@ mainScreenBase::look mainScreenBase::lookFrom(const GuiColors& c, int radius, bo
         c.mainButtonTop, c.mainButtonBottom,
         c.mainButtonOnTop, c.mainButtonOnBottom,
         c.mainMuteButtonOnTop, c.mainMuteButtonOnBottom,
+        // The muted Monitor button keeps the fixed red in every theme.
+        paintKit::top(paintKit::look::mute), paintKit::bottom(paintKit::look::mute),
         themed ? c.mainButtonText : QColor(),
         c.mainFmtButBackgroundTop, c.mainFmtButBackgroundBottom,
         c.mainRightButBackgroundTop, c.mainRightButBackgroundBottom,
@@ -168,7 +170,9 @@ mainScreenBase::mainScreenBase(const look& l, QWidget* parent)
     menuButton = buttonOf(idMenu);
     for (int i = 0; i < 8; ++i) {
         fmtButton[i] = buttonOf(idFormat + i);
+        // A long name wraps at its size; it is never cut.
         fmtButton[i]->fitMargin = 3;
+        fmtButton[i]->wrapWhole = true;
     }
     for (lwButton* b : buttons()) {
         b->radius = lk.radius;
@@ -322,8 +326,14 @@ void mainScreenBase::readMeters()
     qtVncDisableHextile(cf->vncDisableHextile);
 }
 
+// The right button (a mouse through a remote display) turns the knob by
+// dragging, as on every screen; it touches nothing.
 void mainScreenBase::mousePressEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::RightButton) {
+        zkInput::mousePressEvent(e);
+        return;
+    }
     const QPoint pos = e->position().toPoint();
     printf("main mouse %d,%d\n", pos.x(), pos.y());
     if (mouseHandler(e))
@@ -349,8 +359,12 @@ void mainScreenBase::mousePressEvent(QMouseEvent* e)
     }
 }
 
-void mainScreenBase::mouseReleaseEvent(QMouseEvent*)
+void mainScreenBase::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::RightButton) {
+        zkInput::mouseReleaseEvent(e);
+        return;
+    }
     puts("mouse release");
     if (fmtHoldTimer) {
         killTimer(fmtHoldTimer);
@@ -523,7 +537,7 @@ void mainScreenBase::paintRightButtons(QPainter& p)
 {
     paintKit::setFont(p, 18);
     if (cf->monitorMute) {
-        monitorButton->setColor(lk.muteOnTop, lk.muteOnBottom);
+        monitorButton->setColor(lk.monitorOnTop, lk.monitorOnBottom);
         p.setPen(colour(role::highlight));
     } else {
         monitorButton->setColor(lk.buttonTop, lk.buttonBottom);
@@ -546,14 +560,11 @@ void mainScreenBase::paintRightButtons(QPainter& p)
 
 void mainScreenBase::cellText(QPainter& p, int cell, const QString& text, int flags)
 {
-    if (!flags) {
-        // A name longer than its cell gets smaller, then cut; it never runs
-        // into the next cell.
-        textFit::drawInBox(&p, cellRects[cell].adjusted(0, 0, -cellGap, 0),
-                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-        return;
-    }
-    p.drawText(cellRects[cell], flags, text);
+    // A text longer than its cell wraps inside the cell's width, short of
+    // the next cell, and may run below it; nothing is cut.
+    if (!(flags & Qt::AlignHorizontal_Mask))
+        flags |= Qt::AlignLeft;
+    textFit::drawWrapped(&p, cellRects[cell].adjusted(0, 0, -cellGap, 0), flags | Qt::AlignTop, text);
 }
 
 void mainScreenBase::paintStatusGrid(QPainter& p)

@@ -28,7 +28,8 @@ public:
         int radius;
         QColor buttonTop, buttonBottom;
         QColor buttonOnTop, buttonOnBottom;
-        QColor muteOnTop, muteOnBottom;
+        QColor muteOnTop, muteOnBottom;     // the Mute button while muted
+        QColor monitorOnTop, monitorOnBottom;   // the Monitor button while muted
         QColor buttonText;          // invalid: captions take the painter's pen
         QColor stripTop, stripBottom;
         QColor rightTop, rightBottom;

@@ -43,6 +43,18 @@ constexpr float maxOffset = 1e6f;
 // a manual average (one on it does nothing).
 constexpr int rangeZoneEnd = 50;
 
+// The frame's right side; the texts at its top right end before it.
+constexpr int frameRight = 774;
+constexpr int textRight = frameRight - 4;
+
+// Draws text with its baseline from (x, y), moved left where it would run
+// past textRight in the painter's font: it stays whole and in the frame.
+void drawInFrame(QPainter* p, int x, int y, const QString& text)
+{
+    const int w = p->fontMetrics().horizontalAdvance(text);
+    p->drawText(std::min(x, textRight - w), y, text);
+}
+
 // The overlay lines: points at band centres, offsets in dB from the reference.
 struct curvePoint {
     int band;
@@ -204,7 +216,7 @@ void rta::draw(QPainter* p)
     p->setRenderHint(QPainter::Antialiasing, true);
 
     p->setPen(plainPen(colour(role::graph), 1));
-    p->drawRect(QRect(QPoint(20, 0), QPoint(774, h + 19)));
+    p->drawRect(QRect(QPoint(20, 0), QPoint(frameRight, h + 19)));
     p->drawLine(45, 0, 45, h + 20);
     p->drawLine(45, h, 755, h);
 
@@ -288,8 +300,8 @@ void rta::drawTexts(QPainter* p)
     snprintf(names, sizeof names, "%s/%s", fieldText(cf->format).c_str(), fieldText(cf->eqSet).c_str());
     p->drawText(80, 20, QString::fromLatin1(names));
     p->drawText(80, 40, tr("Fader: %1").arg(cf->fader / 10.0, 0, 'f', 1));
-    p->drawText(620, 40, tr("0dB Reference: %1dB").arg(double(refDb), 0, 'f', 1));
-    p->drawText(690, 20, tr("Level %1dB").arg(nextLevel()));
+    drawInFrame(p, 620, 40, tr("0dB Reference: %1dB").arg(double(refDb), 0, 'f', 1));
+    drawInFrame(p, 690, 20, tr("Level %1dB").arg(nextLevel()));
 }
 
 void rta::mousePressEvent(QMouseEvent* e)

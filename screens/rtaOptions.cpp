@@ -145,8 +145,14 @@ bool rtaOptions::chosen(zkCombo* c, unsigned result, int32_t* field, const notic
     return true;
 }
 
+// The right button (a mouse through a remote display) turns the knob by
+// dragging; it touches nothing.
 void rtaOptions::mousePressEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::RightButton) {
+        zkInput::mousePressEvent(e);
+        return;
+    }
     touch(e->position().toPoint());
     refresh();
 }

@@ -111,6 +111,11 @@ void setupDirac::select()
     const std::string name = currentName();
     if (name.empty())
         return;
+    // A cut name would choose another set, or none.
+    if (name.size() > maxSetName) {
+        refuseLongName(QT_TR_NOOP("The set name is too long to select:\n%1"), name);
+        return;
+    }
     notices::commitText(notices::diracCoef, name.c_str());
 }
 
@@ -121,15 +126,21 @@ void setupDirac::remove()
         return;
     const std::optional<std::string> verb = deleteVerb(name);
     if (!verb) {
-        const QString msg = trText("The set name is too long to delete:\n%1")
-                                .arg(QString::fromStdString(name.substr(0, 40)) + "...");
-        printf("%s\n", msg.toUtf8().constData());
-        tellError(msg);
+        refuseLongName(QT_TR_NOOP("The set name is too long to delete:\n%1"), name);
         return;
     }
     if (net)
         net->send(*verb);
     getData();
+}
+
+void setupDirac::refuseLongName(const char* what, const std::string& name)
+{
+    constexpr size_t shown = 40;
+    const std::string text = name.size() > shown ? name.substr(0, shown) + "..." : name;
+    const QString msg = trText(what).arg(QString::fromStdString(text));
+    printf("%s\n", msg.toUtf8().constData());
+    tellError(msg);
 }
 
 void setupDirac::pressed(const controlSet::hit& h)

@@ -6,6 +6,7 @@
 // (cf.diracCoef), Deletes one, and switches the correction on and off.
 #pragma once
 
+#include "core/sharedConfig.h"
 #include "setup/setupScreen.h"
 
 #include <memory>
@@ -23,6 +24,8 @@ public:
 
     // Longest text the engine link carries.
     static constexpr size_t maxVerb = 127;
+    // Longest set name cf.diracCoef holds.
+    static constexpr size_t maxSetName = sizeof(SharedConfig::diracCoef) - 1;
 
     setupDirac();
     ~setupDirac() override;
@@ -55,6 +58,9 @@ private:
     std::string currentName();
     void select();
     void remove();
+    // Shows the error box: the set name is too long for what (select,
+    // delete).
+    void refuseLongName(const char* what, const std::string& name);
 
     std::unique_ptr<lwButton> enableBt;
     std::vector<std::string> names;     // the rows' names as the engine sent them

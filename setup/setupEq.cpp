@@ -434,9 +434,13 @@ void setupEq::paintBars(QPainter& p)
         const int x = bars[b].x;
         if (valid) {
             const int top = barTop(gain(b));
-            if (top <= 391)
-                p.fillRect(QRect(QPoint(x + 55, top), QPoint(x + 64, 391)),
-                           b == currentBar ? paintKit::colour(paintKit::role::highlight) : paintKit::colour(paintKit::role::good));
+            if (top <= 391) {
+                // Filled and outlined in grey; the outline lies on the bar's
+                // own corner pixels.
+                p.setBrush(b == currentBar ? paintKit::colour(paintKit::role::highlight)
+                                           : paintKit::colour(paintKit::role::good));
+                p.drawRect(QRect(QPoint(x + 55, top), QPoint(x + 64, 391)).adjusted(0, 0, -1, -1));
+            }
         }
         p.drawText(x + 55, b % 2 ? 414 : 404, QString::fromStdString(bars[b].label));
     }

@@ -11,6 +11,7 @@
 #include "widgets/zkCombo.h"
 
 #include <QPainter>
+#include <cstdio>
 
 namespace {
 
@@ -141,6 +142,8 @@ void setupGeneral::sync()
 
 void setupGeneral::changed()
 {
+    puts("setupGeneral: changed");
+    fflush(stdout);
     if (cf) {
         controls.combo(idTime).setCurrentByValue(cf->ssTime);
         controls.combo(idMode).setCurrentByValue(cf->ssMode);
@@ -186,7 +189,12 @@ void setupGeneral::rateChanged(int v)
 
 void setupGeneral::mapChanged(int v) { storeChoice(notices::mapLoChanToHi, v); }
 
-void setupGeneral::mapK719Changed(int v) { storeChoice(notices::mapK719Out, v); }
+void setupGeneral::mapK719Changed(int v)
+{
+    printf("MAP %d\n", v);
+    fflush(stdout);
+    storeChoice(notices::mapK719Out, v);
+}
 
 void setupGeneral::faderChanged(int v) { storeChoice(notices::faderModeFmt, v); }
 

@@ -95,29 +95,46 @@ bool setupLog::load()
         return false;
     };
 
+    // A log past the limit: its end, under a line that says so.
+    const size_t want = size_t(std::min(logSize, readLimit));
+    const off_t from = off_t(logSize - long(want));
+    const std::string notice = from > 0 ? cutNotice(long(want), logSize) + "\n" : std::string();
     try {
-        text.assign(size_t(logSize) + 1, '\0');
+        text.assign(notice.size() + want + 1, '\0');
     } catch (const std::exception&) {
         return fail("malloc failed");
     }
+    text.replace(0, notice.size(), notice);
     const int fd = open(logPath, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return fail("open failed");
     // The file as it was when measured: bytes it gains meanwhile are not read.
     size_t got = 0;
-    while (got < size_t(logSize)) {
-        const ssize_t n = read(fd, &text[got], size_t(logSize) - got);
+    while (got < want) {
+        const ssize_t n = pread(fd, &text[notice.size() + got], want - got, from + off_t(got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += size_t(n);
     }
+    // Whether the cut fell inside a line: the byte before it is no newline.
+    char before = '\n';
+    if (from > 0 && pread(fd, &before, 1, from - 1) != 1)
+        got = 0;
     ::close(fd);
-    if (got != size_t(logSize))
+    if (got != want)
         return fail("bad file read");
+    if (before != '\n') {
+        // The rest of the cut line goes up to the first newline read (with
+        // none, all that was read is one unfinished line).
+        const size_t nl = text.find('\n', notice.size());
+        const size_t end = notice.size() + want;
+        text.erase(notice.size(), (nl < end ? nl + 1 : end) - notice.size());
+    }
+    const size_t used = text.size() - 1;
 
-    const size_t count = size_t(std::count(text.begin(), text.begin() + logSize, '\n'));
+    const size_t count = size_t(std::count(text.begin(), text.begin() + long(used), '\n'));
     if (count >= size_t(INT_MAX))
         return fail("malloc2 failed");
     printf("numLines %d\n", int(count));
@@ -129,7 +146,7 @@ bool setupLog::load()
     // Only former newlines start lines; a zero byte of the file itself
     // just ends its line's text.
     lineStarts.push_back(0);
-    for (size_t i = 0; i < size_t(logSize); ++i)
+    for (size_t i = 0; i < used; ++i)
         if (text[i] == '\n') {
             text[i] = '\0';
             lineStarts.push_back(i + 1);
@@ -137,6 +154,13 @@ bool setupLog::load()
     lineCount = int(count);
     fflush(stdout);
     return true;
+}
+
+std::string setupLog::cutNotice(long kept, long size)
+{
+    char line[128];
+    snprintf(line, sizeof line, "--- log cut: only its last %ld of %ld bytes were read ---", kept, size);
+    return line;
 }
 
 void setupLog::knobTurned(int delta)

@@ -1,8 +1,11 @@
 // "Log File" (setup screen 47): the system log, fifteen lines at a time,
-// scrolled with the knob. The whole file is read when the screen is shown
-// and dropped when it is hidden; the view shows the file as it was at the
-// showing. The first line in view is kept across visits. An unfinished
-// last line (no newline yet) is not a line and is not shown.
+// scrolled with the knob. The file is read when the screen is shown and
+// dropped when it is hidden; the view shows the file as it was at the
+// showing. A file larger than readLimit is read from its end: its last
+// readLimit bytes from the first whole line on, under a first line that
+// says how much was left out. The first line in view is kept across
+// visits. An unfinished last line (no newline yet) is not a line and is
+// not shown.
 #pragma once
 
 #include "setup/setupScreen.h"
@@ -18,6 +21,10 @@ public:
 
     static constexpr const char* logPath = "/var/log/messages";
     static constexpr int rowsShown = 15;
+    // The most of a log that is read.
+    static constexpr long readLimit = 4L << 20;
+    // The first line of a log that was cut: the bytes read and the file's size.
+    static std::string cutNotice(long kept, long size);
 
     // Lines the knob moves for one delivery of delta: one each up to 5,
     // three each from 6 to 8, ten each from 9.

@@ -9,7 +9,6 @@
 #include "widgets/misc.h"
 #include "widgets/themeColors.h"
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <vector>
@@ -45,16 +44,6 @@ const panelText dvTexts[] = {{490, 377, "Digital"}, {490, 397, "Volume"}, {600, 
 const panelText pinkTexts[] = {{320, 377, "Pink Noise"}, {320, 397, "Multi Chan"}};
 const panelText masterTexts[] = {{26, 377, "Master"}, {26, 397, "Fader"}, {190, 377, "Master"}, {190, 397, "Mute"}};
 
-// A name cut to the width of its button (the 16-channel buttons are narrow).
-QString fitted(const QPainter& p, const std::string& name, int width)
-{
-    QString text = QString::fromStdString(name);
-    const QFontMetrics m = p.fontMetrics();
-    while (!text.isEmpty() && m.horizontalAdvance(text) > width)
-        text.chop(1);
-    return text;
-}
-
 int toggled(int v) { return v == 0 ? 1 : 0; }
 int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -87,6 +76,12 @@ setupLv::setupLv() : setupScreen("setupLv", "Audio Levels", background::eqs)
     }
     controls.add(cols.data(), int(cols.size()));
     controls.add(fixedControls);
+    // The channel names on the mute buttons are drawn whole: a long one
+    // wraps in the narrow button and runs past its edges.
+    for (int i = 0; i < built; ++i) {
+        controls.button(idMute + i).wrapWhole = true;
+        controls.button(idMute + i).fitMargin = 1;
+    }
     changed();
 }
 
@@ -259,7 +254,7 @@ void setupLv::paintColumns(QPainter& p, const QRect& r)
         if (mute.rect.intersects(r)) {
             const bool muted = cf->chMute & bit;
             mute.setColor(muted ? mutedTop : offTop, muted ? mutedBottom : offBottom);
-            mute.text = QStringLiteral("%1\n%2").arg(i + 1).arg(fitted(p, fieldText(cf->chanNames[i]), mute.rect.width() - 4));
+            mute.text = QStringLiteral("%1\n%2").arg(i + 1).arg(QString::fromStdString(fieldText(cf->chanNames[i])));
             mute.draw(&p);
         }
         lwButton& pink = controls.button(idPink + i);

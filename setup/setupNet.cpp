@@ -29,6 +29,9 @@ const netsetup::configBox netsetup::configBoxes[6] = {
 
 namespace {
 
+// The heading: title at (20, 37), rule at y 48.
+constexpr setupScreen::headingPlace headingAt{20, 37, 48};
+
 using n = netsetup;
 
 const controlDef controlTable[] = {
@@ -87,6 +90,7 @@ void drawBox(QPainter& p, QPoint c, QColor fill, QColor text, const QString& val
 
 netsetup::netsetup() : setupScreen("netsetup", "Network Configuration", background::system)
 {
+    heading = headingAt;
     notices::send(notices::netStats);
     controls.add(controlTable);
     for (int id : {idApply, idContinue, idCancel})

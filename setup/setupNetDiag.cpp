@@ -24,6 +24,9 @@ std::string netdiag::netInfoTool = "/qmx/bin/lognetinfo";
 
 namespace {
 
+// The heading: title at (20, 37), rule at y 48.
+constexpr setupScreen::headingPlace headingAt{20, 37, 48};
+
 using n = netdiag;
 
 const controlDef controlTable[] = {
@@ -71,6 +74,7 @@ bool quadField(const std::string& f)
 
 netdiag::netdiag() : setupScreen("netdiag", "Network Diagnostics", background::system)
 {
+    heading = headingAt;
     // Neither the knob nor the engine's refresh requests: the timer refreshes.
     cycle.connectChanged = false;
     cycle.takeKnob = false;

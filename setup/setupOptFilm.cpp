@@ -24,13 +24,16 @@ namespace {
 
 using film = setupOptFilm;
 
+// The frame's font, which the Mute button's caption keeps.
+constexpr int framePx = 20;
+
 const controlDef controlTable[] = {
     // frame
     {film::idGainTab, ctl::square, centred(75, 120, 12, 12)},
     {film::idAzTab, ctl::square, centred(75, 170, 12, 12)},
     {film::idSlitTab, ctl::square, centred(75, 220, 12, 12)},
     {film::idInputTab, ctl::square, centred(75, 270, 12, 12)},
-    {film::idMute, ctl::button, centred(200, 380, 80, 40), "Mute", 18, 6},
+    {film::idMute, ctl::button, centred(200, 380, 80, 40), "Mute", framePx, 6},
     // Optical Gain
     {film::idAuto, ctl::button, centred(475, 128, 120, 40), "Auto Adjust", 16, 6},
     {film::idGainProj, ctl::button, centred(484, 365, 120, 50), "Proj 1", 16, 6},
@@ -423,7 +426,7 @@ void setupOptFilm::paintEvent(QPaintEvent* e)
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        paintKit::setFont(p, 20);
+        paintKit::setFont(p, framePx);
         p.setPen(plainPen(textColor(), 1));
         if (!partialUpdate(e->rect()))
             paintFrame(p);
@@ -452,7 +455,7 @@ void setupOptFilm::paintFrame(QPainter& p)
     // "Muted" on plain red: a warning colour of this button alone.
     lwButton& mute = controls.button(idMute);
     p.setPen(plainPen(fixedColors::ink(), 1));
-    paintKit::setFont(p, 18);
+    paintKit::setFont(p, framePx);
     if (cf && cf->muted) {
         mute.setColor(paintKit::colour(paintKit::role::alarm));
         mute.text = trText("Muted");
@@ -461,7 +464,6 @@ void setupOptFilm::paintFrame(QPainter& p)
         mute.text = trText("Mute");
     }
     mute.draw(&p);
-    paintKit::setFont(p, 20);
     p.setPen(plainPen(t.generalText, 1));
     drawScreenTexts(p, *this, tabLabels);
 }

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The heading: title at (20, 37), rule at y 48.
+constexpr setupScreen::headingPlace headingAt{20, 37, 48};
+
 const controlDef controlTable[] = {
     {setupPw::idNetCmd, ctl::valueButton, centred(300, 80, 200, 40), nullptr, 18, 6},
     {setupPw::idSetup, ctl::valueButton, centred(300, 130, 200, 40), nullptr, 18, 6},
@@ -32,6 +35,7 @@ const labelDef labels[] = {
 
 setupPw::setupPw() : setupScreen("setupPw", "Access Control", background::system)
 {
+    heading = headingAt;
     controls.add(controlTable);
     pwLink::request();
 }

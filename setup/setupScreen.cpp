@@ -222,11 +222,11 @@ void setupScreen::paintEvent(QPaintEvent* e)
             p.setPen(plainPen(textColor(), 1));
             paintKit::setFont(p, 20);
             if (!title.isEmpty())
-                p.drawText(20, 40, title);
+                p.drawText(heading.titleX, heading.titleY, title);
             if (showFormat && cf)
-                p.drawText(400, 40, trText("Current Format: %1").arg(QString::fromStdString(fieldText(cf->format))));
+                p.drawText(400, heading.titleY, trText("Current Format: %1").arg(QString::fromStdString(fieldText(cf->format))));
             p.setPen(plainPen(lineColor(), 3));
-            p.drawLine(20, 50, 780, 50);
+            p.drawLine(heading.titleX, heading.ruleY, 780, heading.ruleY);
         }
         p.setPen(plainPen(textColor(), 1));
         paintScreen(p);

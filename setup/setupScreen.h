@@ -5,7 +5,8 @@
 // - The frame (panel, raised, 5 pixels), 800 pixels wide, the background in
 //   a theme colour, and the heading: the title at (20, 40) in 20 pixels,
 //   "Current Format: <format>" at (400, 40) where the screen shows it, and
-//   the rule line from (20, 50) to (780, 50).
+//   the rule line from (20, 50) to (780, 50); a screen whose heading lies
+//   elsewhere gives its place (heading) from its layout table.
 // - The painted controls from the screen's table (controls), with the
 //   usual driving: a press goes to an open list first, a list's 0x2000 bit
 //   ends the press, and the knob goes to the open list.
@@ -52,6 +53,14 @@ public:
     bool knobFollowsFocus = false;
     // Draw the heading and rule line at all.
     bool showHeading = true;
+    // Where the heading lies: the title's baseline starts at (titleX,
+    // titleY), the format text at (400, titleY); the rule runs from
+    // (titleX, ruleY) to (780, ruleY).
+    struct headingPlace {
+        int titleX, titleY, ruleY;
+    };
+    static constexpr headingPlace standardHeading{20, 40, 50};
+    headingPlace heading = standardHeading;
 
     controlSet controls;
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The heading: title at (20, 37), rule at y 48.
+constexpr setupScreen::headingPlace headingAt{20, 37, 48};
+
 using s = setupSnmp;
 
 const controlDef controlTable[] = {
@@ -57,6 +60,7 @@ const int modeIds[] = {s::idDisabled, s::idV1, s::idV2};
 
 setupSnmp::setupSnmp() : setupScreen("setupSnmp", "SNMP Agent", background::system)
 {
+    heading = headingAt;
     cycle.takeKnob = false;
     controls.add(controlTable);
     for (const entry& e : entries)

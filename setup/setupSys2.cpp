@@ -15,6 +15,9 @@
 
 namespace {
 
+// The heading: title at (20, 37), rule at y 48.
+constexpr setupScreen::headingPlace headingAt{20, 37, 48};
+
 using s2 = setupSys2;
 
 const controlDef controlTable[] = {
@@ -94,6 +97,7 @@ bool boxOn(int id)
 
 setupSys2::setupSys2() : setupScreen("setupSys2", "System Setup (2)", background::system)
 {
+    heading = headingAt;
     controls.add(controlTable);
     for (int id : {idScreenName, idTheaterName, idCircuitName})
         controls.button(id).fitMargin = 4;

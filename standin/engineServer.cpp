@@ -128,6 +128,7 @@ bool engineServer::setUp()
     cf->mgrRdy = 0;
     unit->fill(*tables);
     unit->setPasswords(opt.setupPassword, opt.opPassword);
+    reloadAutomation();
     cf->mgrRdy = opt.notReady ? 0 : 1;
     return true;
 }
@@ -456,13 +457,42 @@ void engineServer::answerNow(const std::string& text, uint64_t connId)
 
 bool engineServer::loadAutomation(const std::string& path)
 {
-    std::vector<std::string> notes;
+    automationContent got;
     std::string why;
-    bool ok = automation.load(path, &notes, &why);
-    for (const std::string& n : notes)
+    bool ok = automation.load(path, &got, &why);
+    takeAutomation(got, ok, path, why);
+    return ok;
+}
+
+// At the start the engine runs the automation it kept, when it kept one.
+void engineServer::reloadAutomation()
+{
+    if (access(automation.persistentPath.c_str(), F_OK) != 0)
+        return;
+    automationContent got;
+    std::string why;
+    bool ok = automation.reload(&got, &why);
+    takeAutomation(got, ok, automation.persistentPath, why);
+}
+
+// Notes what a file holds; a file taken gives the manual screen its
+// captions (every entry of the table, those past the screen's slots empty).
+void engineServer::takeAutomation(const automationContent& got, bool ok, const std::string& path,
+                                  const std::string& why)
+{
+    for (const std::string& n : got.notes)
         log.record("aut", -1, n);
     log.record("aut", -1, ok ? "loaded " + path : "refused " + path + ": " + why);
-    return ok;
+    if (!ok)
+        return;
+    memset(cf->autButtonLabels, 0, sizeof cf->autButtonLabels);
+    for (size_t slot = 0; slot < got.labels.size(); ++slot) {
+        const std::string& text = got.labels[slot];
+        if (text.empty())
+            continue;
+        memcpy(cf->autButtonLabels[slot], text.data(), std::min(text.size(), sizeof cf->autButtonLabels[slot]));
+        log.record("aut", -1, "button " + std::to_string(slot) + " " + text);
+    }
 }
 
 // While the panel's capture flag is up, the scripted serial data arrives:

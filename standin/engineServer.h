@@ -78,6 +78,9 @@ private:
     void answerNow(const std::string& text, uint64_t connId);
     void configChanged();
     bool loadAutomation(const std::string& path);
+    void reloadAutomation();
+    void takeAutomation(const automationContent& got, bool ok, const std::string& path,
+                        const std::string& why);
     bool setButtonTable(const std::string& arg);
     void serveCapture();
     void notePort();

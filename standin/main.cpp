@@ -8,6 +8,8 @@
 // ZK47_SETUP_PASSWORD and ZK47_OP_PASSWORD ("-", none, when unset).
 // Scripting lines on standard input: one command a line, as listed in
 // engineServer::control (send, raw, rta, set, changed, quit and others).
+// At its start it takes the automation file it kept (/rwm/automation.xml),
+// when there is one: its Button events label the manual screen's buttons.
 #include "engineServer.h"
 
 #include <csignal>

@@ -711,9 +711,16 @@ TEST_F(FilmCard, InputRadiosTakeTheirWidenedZones)
         EXPECT_EQ(queueFrom(q0), c.value < 0 ? texts{} : texts{"^OPTALTINPUT"});
     }
     cf->optAltInput = 1;
-    gallery::save(picture(s), "setup_film_input_muted");
+    // The Mute button's caption is in the frame's 20-pixel font.
+    const QRect mute = s.controls.rect(setupOptFilm::idMute);
+    const QRect caption(QPoint(mute.left() + 2, mute.center().y() - 10), QPoint(mute.right() - 2, mute.center().y() + 10));
+    QImage img = picture(s);
+    gallery::save(img, "setup_film_input_muted");
+    EXPECT_NEAR(pixelCount::inkWidth(img, caption, Qt::black), pixelCount::textWidth("Muted", 20), 4);
     pressControl(s, s.controls, setupOptFilm::idMute);
-    gallery::save(picture(s), "setup_film_input_unmuted");
+    img = picture(s);
+    gallery::save(img, "setup_film_input_unmuted");
+    EXPECT_NEAR(pixelCount::inkWidth(img, caption, Qt::black), pixelCount::textWidth("Mute", 20), 4);
 }
 
 TEST_F(FilmCard, GalleryOfTheTabs)

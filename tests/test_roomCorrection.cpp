@@ -493,8 +493,9 @@ TEST_F(CoefSets, ARebuildKeepsTheRowByNameElseByIndex)
 
 TEST_F(CoefSets, SelectAndDelete)
 {
-    const std::string longName = "A set name of twenty-five";
-    engine("diracsets A|B|C|" + longName);
+    const std::string longName = "A set name of twenty";     // one more than the field holds
+    const std::string fullName = longName.substr(0, 19);
+    engine("diracsets A|B|C|" + longName + "|" + fullName);
     setupDirac s;
     show(s);
     ask(s);
@@ -504,19 +505,29 @@ TEST_F(CoefSets, SelectAndDelete)
     EXPECT_EQ(std::string(cf->diracCoef), "B");
     EXPECT_EQ(queue().size(), q0 + 1);
     EXPECT_EQ(queue().back(), "^DIRACCOEF");
-    turn(s, 5);
+    // Too long for cf.diracCoef: refused with the error box, not cut and sent.
+    turn(s, 2);
     pressControl(s, s.controls, setupDirac::idSelect);
-    EXPECT_EQ(std::string(cf->diracCoef), longName.substr(0, 19));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::string(cf->diracCoef), "B");
+    EXPECT_EQ(queue().size(), q0 + 1);
+    EXPECT_TRUE(err->message().contains(QStringLiteral("too long to select")));
+    EXPECT_TRUE(err->message().contains(QString::fromStdString(longName)));
+    // 19 characters fit.
+    turn(s, 1);
+    pressControl(s, s.controls, setupDirac::idSelect);
+    EXPECT_EQ(std::string(cf->diracCoef), fullName);
+    EXPECT_EQ(queue().size(), q0 + 2);
 
-    turn(s, -2);    // B
+    turn(s, -3);    // B
     const size_t l0 = coefLink().size();
     pressControl(s, s.controls, setupDirac::idDelete);
     ASSERT_TRUE(waitFor([&] { return coefLink().size() >= l0 + 2; }));
     const texts sent = coefLink();
     EXPECT_EQ(texts(sent.begin() + long(l0), sent.end()),
               (texts{"DIRACCOEF DELETE B", "DIRACCOEF LIST"}));
-    EXPECT_TRUE(waitFor([&] { return s.coefList().items.size() == 3; }));
-    EXPECT_EQ(firstColumn(s.coefList()), (std::vector<std::string>{"A", "C", longName}));
+    EXPECT_TRUE(waitFor([&] { return s.coefList().items.size() == 4; }));
+    EXPECT_EQ(firstColumn(s.coefList()), (std::vector<std::string>{"A", "C", longName, fullName}));
     EXPECT_EQ(s.coefList().getCurrent(), 1) << "the row that stands where B stood";
 }
 

@@ -34,9 +34,15 @@ time_t fakeClock()
 struct host : QWidget {
     explicit host(int fmax) : graph(70, 210, 20, fmax) { resize(800, 480); }
     rta graph;
+    int fontPx = 0;     // the painter's font size the graph gets; 0: the widget's
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
+        if (fontPx) {
+            QFont f = p.font();
+            f.setPixelSize(fontPx);
+            p.setFont(f);
+        }
         p.fillRect(rect(), st.theme->generalBackgroundRta);
         graph.draw(&p);
     }
@@ -261,6 +267,25 @@ TEST_F(Graph, OverallLevelIsTheMeanOfTheLastSixDraws)
     for (int i = 0; i < 6; ++i)
         g.nextLevel();
     EXPECT_EQ(g.nextLevel(), INT_MAX) << "no overflow";
+}
+
+// The texts at the top right stay whole inside the frame also in a host
+// whose painter font is large: the reference moves left instead of running
+// off the screen.
+TEST_F(Graph, TopRightTextsStayWholeInTheFrame)
+{
+    setAll(block.get(), -304);
+    host h(20000);
+    h.fontPx = 18;
+    const QImage img = picture(h, "rta_large_font");
+    ASSERT_FLOAT_EQ(h.graph.refLevel(), -30.4f);
+    const QColor gray(Qt::gray);
+    const int top = 70;
+    EXPECT_EQ(pixelCount::pixelsOf(img, QRect(QPoint(776, top), QPoint(799, top + 45)), gray), 0)
+        << "nothing right of the frame";
+    const QString ref = QStringLiteral("0dB Reference: -30.4dB");
+    const int w = pixelCount::textWidth(ref, 18);
+    EXPECT_NEAR(pixelCount::inkWidth(img, QRect(QPoint(770 - w - 3, top + 25), QPoint(773, top + 43)), gray), w, 3);
 }
 
 TEST_F(Graph, BarsHighlightAndDirectMode)

@@ -169,6 +169,24 @@ TEST_F(Options, KnobSetsTheMicLevelWithinItsRange)
     EXPECT_EQ(hub.holder(), nullptr);
 }
 
+TEST_F(Options, RightButtonDragTurnsTheKnobAndTouchesNothing)
+{
+    popup o;
+    o.enable();
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(x, 310), QPointF(x, 310), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&o, &e);
+    };
+    send(QEvent::MouseButtonPress, 360, Qt::RightButton, Qt::RightButton);   // on the power button
+    send(QEvent::MouseMove, 385, Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, 385, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(block->rtaMicLevel, 60);
+    EXPECT_EQ(now(), (fields{48, 0, 5, 10, 1, 0}));
+    EXPECT_EQ(noticeLog::drain(), (std::vector<std::string>{"^MICLEVEL", "^RTAMICLEVEL"}));
+    EXPECT_TRUE(o.isVisible());
+    o.disable();
+}
+
 TEST_F(Options, KnobScrollsAnOpenTimeOrRangeListButNotTheOverlayList)
 {
     struct {

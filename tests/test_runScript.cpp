@@ -1,8 +1,11 @@
 // scripts/run.sh as a new user meets it without a display: the panel is
-// served over VNC; Ctrl-C, SIGTERM or the panel's own end stop the script,
-// and nothing that it started is left behind, nor the forwarded port.
+// served over VNC with what an installed unit has laid in; the stand-in
+// takes scripted lines and keeps its log in the build folder; Ctrl-C,
+// SIGTERM or the panel's own end stop the script, and nothing that it
+// started is left behind, nor the forwarded port.
 #include "childProcess.h"
 #include "sandboxTest.h"
+#include "update/updNames.h"
 
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -11,14 +14,18 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -152,6 +159,53 @@ std::string join(const std::vector<std::string>& lines)
     return s;
 }
 
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A build folder of the script's own for one test, so that tests running
+// side by side do not share the stand-in's log and FIFO: the programs and
+// the files of the real build that the script uses, linked in.
+class buildFolder {
+public:
+    buildFolder()
+        : dir(ZK_BINARY_DIR "/runScript." + std::to_string(getpid()))
+    {
+        namespace fs = std::filesystem;
+        fs::remove_all(dir);
+        for (const char* sub : {"standin", "theme"})
+            fs::create_directories(dir + "/" + sub);
+        for (const char* name : {"zk47app", "standin/zkMgrStandin", "theme/guicolors.txt", "CMakeCache.txt"})
+            fs::create_symlink(std::string(ZK_BINARY_DIR "/") + name, dir + "/" + name);
+    }
+    ~buildFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    const std::string& path() const { return dir; }
+
+private:
+    std::string dir;
+};
+
+// Starts the script on the test's own build folder, without a display.
+std::unique_ptr<childProcess> startScript(const buildFolder& folder)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::vector<std::string> env{"ZK47_BUILD_DIR=" + folder.path()};
+#ifdef ZK_ASAN
+    // The script's own process handling is what this checks: no leak report
+    // at the programs' exit, which would outlast the test's limits.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1");
+#endif
+    return std::make_unique<childProcess>(
+        std::vector<std::string>{"/bin/bash", ZK_SOURCE_DIR "/scripts/run.sh", "--no-build"}, env);
+}
+
 struct stopCase {
     const char* name;
     int signal;     // to the script; 0: the panel ends by itself
@@ -171,15 +225,9 @@ TEST_P(RunScript, StopsEverythingItStarted)
     REQUIRE_SANDBOX();
     // Whatever the script leaves behind is handed to this process.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    std::vector<std::string> env{"ZK47_BUILD_DIR=" ZK_BINARY_DIR};
-#ifdef ZK_ASAN
-    // The script's own process handling is what this checks: no leak report
-    // at the programs' exit, which would outlast the test's limits.
-    env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:halt_on_error=1");
-#endif
-    childProcess script({"/bin/bash", ZK_SOURCE_DIR "/scripts/run.sh", "--no-build"}, env);
+    buildFolder folder;
+    auto started = startScript(folder);
+    childProcess& script = *started;
     ASSERT_TRUE(script.waitLine("stop with Ctrl-C", 30000)) << script.output();
     ASSERT_TRUE(waitFor(vncGreets, 60000)) << script.output();
     const pid_t panel = findBelow(script.pid(), "zk47app");
@@ -208,3 +256,63 @@ INSTANTIATE_TEST_SUITE_P(stops, RunScript,
                          testing::Values(stopCase{"ctrlC", SIGINT}, stopCase{"term", SIGTERM},
                                          stopCase{"panelEnds", 0}),
                          [](const testing::TestParamInfo<stopCase>& i) { return i.param.name; });
+
+TEST(RunScriptDemo, LaysInAUnitAndTakesScriptedLinesWhileViewed)
+{
+    REQUIRE_SANDBOX();
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    buildFolder folder;
+    const std::string log = folder.path() + "/run/standin.log";
+    const std::string fifo = folder.path() + "/run/standin.in";
+    auto started = startScript(folder);
+    childProcess& script = *started;
+    ASSERT_TRUE(script.waitLine("stop with Ctrl-C", 30000)) << script.output();
+    EXPECT_NE(script.output().find("log: " + log), std::string::npos) << script.output();
+    EXPECT_NE(script.output().find(fifo), std::string::npos) << script.output();
+    ASSERT_TRUE(waitFor(vncGreets, 60000)) << script.output();
+    const pid_t panel = findBelow(script.pid(), "zk47app");
+    ASSERT_GT(panel, 0) << join(descendants(script.pid()));
+
+    // The colour file was there when the panel read its colours.
+    EXPECT_NE(script.output().find("COLORS: CMD"), std::string::npos) << script.output();
+    EXPECT_EQ(script.output().find("COLORS: failed"), std::string::npos) << script.output();
+
+    // What the panel sees of the unit, in its own mounts.
+    const std::string unit = "/proc/" + std::to_string(panel) + "/root";
+    EXPECT_EQ(fileText(unit + "/qmx/lib/ui/zk47/guicolors.txt"), fileText(ZK_BINARY_DIR "/theme/guicolors.txt"));
+    const std::string version = fileText(unit + "/buildversion");
+    EXPECT_TRUE(std::regex_match(version, std::regex("[0-9]{5}\n[^\n]+\n"))) << version;
+    EXPECT_EQ(updNames::buildVersionText(version).rfind('V', 0), 0u) << version;
+    const std::string messages = fileText(unit + "/var/log/messages");
+    EXPECT_GE(std::count(messages.begin(), messages.end(), '\n'), 3) << messages;
+    EXPECT_EQ(fileText(unit + "/rwm/automation.xml"), fileText(ZK_SOURCE_DIR "/standin/demoAutomation.xml"));
+
+    // The stand-in took the demo automation at its start and logs where the
+    // script said, outside the private /tmp.
+    EXPECT_TRUE(waitFor([&] { return fileText(log).find("*REG UPD") != std::string::npos; }, 60000))
+        << fileText(log);
+    EXPECT_NE(fileText(log).find("aut - loaded /rwm/automation.xml"), std::string::npos) << fileText(log);
+
+    // A line typed into the terminal, then one written into the FIFO.
+    script.writeLine("changed");
+    EXPECT_TRUE(script.waitLine("standin: done 1", 10000)) << script.output();
+    {
+        std::ofstream toStandin(fifo);
+        toStandin << "no-such-command from the fifo\n";
+    }
+    EXPECT_TRUE(script.waitLine("standin: bad command \"no-such-command from the fifo\"", 10000))
+        << script.output();
+
+    script.signal(SIGTERM);
+    EXPECT_GE(script.wait(60000), 0) << "the script did not end\n" << script.output();
+    EXPECT_NE(fileText(log).find("*REG UPD"), std::string::npos) << "the log was not kept";
+    struct stat sb;
+    EXPECT_NE(stat(fifo.c_str(), &sb), 0) << "the FIFO was left behind";
+    EXPECT_TRUE(waitFor(
+        [] {
+            reapOrphans();
+            return descendants(getpid()).empty();
+        },
+        30000))
+        << "left running:\n" << join(descendants(getpid()));
+}

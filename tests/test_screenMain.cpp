@@ -10,8 +10,13 @@
 #include "screens/screenMain.h"
 #include "widgets/formatSelector.h"
 #include "widgets/lwButton.h"
+#include "widgets/textFit.h"
 #include "widgets/vuBars.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -305,25 +310,69 @@ TEST_F(MainScreen, FormatNameWithoutTerminatorIsCutTo19)
     EXPECT_FALSE(shot.isNull());
 }
 
-// Names as long as the block holds stay inside their status cells and
-// format buttons: smaller, then cut, never into the neighbour.
-TEST_F(MainScreen, LongNamesStayInTheirCellsAndButtons)
+// Names as long as the block holds keep their size and wrap inside the
+// width of their status cells and format buttons; the lines that find no
+// room run below, nothing is cut and nothing reaches the neighbour.
+TEST_F(MainScreen, LongNamesWrapInsideTheirCellsAndButtons)
 {
     build();
-    strcpy(cf->format, "Format 2.35 Scope 7");
-    strcpy(cf->eqSet, "HouseEQCurve2024abc");
-    strcpy(cf->profile, "Small House Matinee");
+    const char* values[4] = {"Format 2.35 Scope 7", "HouseEQCurve2024abc", "Small House Matinee", nullptr};
+    strcpy(cf->format, values[0]);
+    strcpy(cf->eqSet, values[1]);
+    strcpy(cf->profile, values[2]);
     cf->source = 13;    // "S/PDIF Coax"
     for (int i = 0; i < 8; ++i)
         snprintf(cf->fmtButtons[i], 20, "Format 2.35 Scope %d", i + 1);
     QImage shot = s->grab().toImage();
     gallery::save(shot, "main-long-names");
     const QColor status = shot.pixelColor(5, 45);
-    // The last columns of the value cells (x 20 + 90 c, 90 wide, y 19..51).
-    for (int c = 0; c < 4; ++c)
-        for (int x = 20 + 90 * c + 87; x < 20 + 90 * (c + 1); ++x)
+    QFont f14 = QApplication::font();
+    f14.setPixelSize(14);
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(values[c]);
+        const int left = 20 + 90 * c;
+        // The last columns of the value cells (90 wide) stay clear.
+        for (int x = left + 87; x < left + 90; ++x)
             for (int y = 19; y < 52; ++y)
                 ASSERT_EQ(shot.pixelColor(x, y), status) << "cell " << c << " at " << x << "," << y;
+        // Lines at 14 px, each as wide as its text at that size, one under
+        // the other from the top of the cell on.
+        const QStringList lines = textFit::wrappedLines(f14, QString::fromLatin1(values[c]), 86);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.join(' ').remove(' '), QString::fromLatin1(values[c]).remove(' '));
+        const int lh = QFontMetrics(f14).height();
+        for (int k = 0; k < int(lines.size()); ++k)
+            EXPECT_NEAR(pixelCount::inkWidth(shot, QRect(left, 19 + k * lh, 90, lh - 1), Qt::cyan),
+                        pixelCount::textWidth(lines[k], 14), 3)
+                << "line " << k;
+    }
+    // A format button: 17 px lines inside its width less the margin, all of
+    // the name drawn.
+    QFont f17 = QApplication::font();
+    f17.setPixelSize(17);
+    const QRect button = s->fmtButton[0]->rect;
+    const QStringList lines = textFit::wrappedLines(f17, "Format 2.35 Scope 1", button.width() - 6);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.join(' ').remove(' '), QString("Format2.35Scope1"));
+    int widest = 0;
+    for (const QString& l : lines)
+        widest = std::max(widest, pixelCount::textWidth(l, 17));
+    EXPECT_LE(widest, button.width() - 6);
+    // The lines are centred on the button; each one that lies inside the
+    // outline is as wide as its text at 17 px.
+    const QRect inner = button.adjusted(3, 4, -3, -4);
+    const int lh = QFontMetrics(f17).height();
+    const int firstTop = button.top() + 3 + (button.height() - 6 - int(lines.size()) * lh) / 2;
+    int checked = 0;
+    for (int k = 0; k < int(lines.size()); ++k) {
+        const QRect band(inner.left(), firstTop + k * lh, inner.width(), lh - 1);
+        if (!inner.contains(band))
+            continue;
+        ++checked;
+        EXPECT_NEAR(pixelCount::inkWidth(shot, band, Qt::black), pixelCount::textWidth(lines[k], 17), 3)
+            << "line " << k;
+    }
+    EXPECT_GE(checked, 1);
 }
 
 TEST_F(MainScreen, DemoCornerNeedsThreeQuickTaps)
@@ -415,6 +464,26 @@ TEST_F(MainScreen, KnobMovesTheFaderThroughThePanel)
     s->knobEvent(1);
     EXPECT_EQ(cf->fader, 51);
     EXPECT_EQ(got("q"), (std::vector<std::string>{"_MUTED 0", "^FADER"}));
+}
+
+// A mouse through a remote display: a right-button drag turns the knob and
+// touches nothing, even when it starts on a button.
+TEST_F(MainScreen, RightButtonDragTurnsTheKnobAndTouchesNothing)
+{
+    build();
+    cf->muted = 0;
+    cf->fader = 50;
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(x, 170), QPointF(x, 170), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(s.get(), &e);
+    };
+    send(QEvent::MouseButtonPress, 730, Qt::RightButton, Qt::RightButton);   // on Mute
+    send(QEvent::MouseMove, 760, Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, 760, Qt::RightButton, Qt::NoButton);
+    send(QEvent::MouseMove, 790, Qt::NoButton, Qt::NoButton);                // drag over
+    EXPECT_EQ(cf->fader, 53);
+    EXPECT_EQ(cf->muted, 0);
+    EXPECT_EQ(got("q"), (std::vector<std::string>{"^FADER"}));
 }
 
 TEST_F(MainScreen, StatusCellsFollowTheInputAndRoomCorrectionRules)

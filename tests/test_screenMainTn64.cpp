@@ -118,6 +118,31 @@ TEST_F(Variant, HdmiLinesAndRoomCorrection)
     }
 }
 
+// A theme's mute colours reach the Mute button only; a muted Monitor keeps
+// the fixed red.
+TEST_F(Variant, OnlyMuteTakesTheThemesMuteColours)
+{
+    GuiColors green = *st.theme;
+    green.mainMuteButtonOnTop = QColor("#40f040");
+    green.mainMuteButtonOnBottom = QColor("#004000");
+    GuiColors* const kept = st.theme;
+    st.theme = &green;
+    s.reset();
+    build();
+    st.theme = kept;
+    cf->muted = 1;
+    cf->monitorMute = 1;
+    const QImage shot = s->grab().toImage();
+    gallery::save(shot, "main-tn64-green-mute");
+    const QColor mute = shot.pixelColor(690, 155);
+    EXPECT_GT(mute.green(), 150);
+    EXPECT_LT(mute.red(), 120);
+    const QColor monitor = shot.pixelColor(690, 225);
+    EXPECT_GT(monitor.red(), 150);
+    EXPECT_LT(monitor.green(), 120);
+    EXPECT_LT(monitor.blue(), 120);
+}
+
 TEST_F(Variant, Pictures)
 {
     for (int i = 0; i < 8; ++i)

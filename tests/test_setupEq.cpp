@@ -382,12 +382,22 @@ TEST_F(Eq, PaintingByAreas)
         cf->eqBands[0][b] = 0;
     QImage before = picture(s);
     const int x = s.barX(4) + 60;
-    EXPECT_EQ(before.pixelColor(x, 342), QColor(Qt::green));
-    EXPECT_NE(before.pixelColor(x, 341), QColor(Qt::green));
+    // Each bar: green inside a grey 1-pixel outline on its corner pixels,
+    // (x+55, top) to (x+64, 391).
+    struct pixelCase {
+        int dx, y;
+        Qt::GlobalColor colour;
+    } edges[] = {{60, 342, Qt::gray}, {60, 343, Qt::green}, {60, 391, Qt::gray}, {60, 390, Qt::green},
+                 {55, 360, Qt::gray}, {56, 360, Qt::green}, {64, 360, Qt::gray}, {63, 360, Qt::green}};
+    for (const pixelCase& c : edges)
+        EXPECT_EQ(before.pixelColor(s.barX(4) + c.dx, c.y), QColor(c.colour)) << c.dx << "," << c.y;
+    EXPECT_NE(before.pixelColor(x, 341), QColor(Qt::gray));
+    EXPECT_NE(before.pixelColor(s.barX(4) + 65, 360), QColor(Qt::gray));
     cf->eqBands[0][4] = 60;
     cf->eqBands[0][5] = -60;
     QImage after = picture(s);
-    EXPECT_EQ(after.pixelColor(x, 292), QColor(Qt::green));
+    EXPECT_EQ(after.pixelColor(x, 292), QColor(Qt::gray));
+    EXPECT_EQ(after.pixelColor(x, 293), QColor(Qt::green));
     EXPECT_NE(after.pixelColor(s.barX(5) + 60, 391), QColor(Qt::green)) << "-6 dB: no bar";
     // A knob step on the bass gain asks for the Bass slider alone.
     paintLog log;

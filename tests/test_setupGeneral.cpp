@@ -13,6 +13,7 @@
 #include "widgets/zkCombo.h"
 
 #include <QPaintEvent>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -232,6 +233,28 @@ TEST_F(General, K719LayoutIsFixedAtConstruction)
     tap(*s, s->controls.combo(g::idK719).box.center());
     EXPECT_FALSE(s->controls.combo(g::idK719).open);
     EXPECT_FALSE(s->controls.isVisible(g::idK719));
+}
+
+TEST_F(General, ShowAndK719ChoicesAreTracedOnStandardOutput)
+{
+    engine("set k719Present 1");
+    engine("set numOutputs 24");
+    testing::internal::CaptureStdout();
+    auto s = make();
+    choose(*s, g::idK719, "Cpy Ch1-8 to Ch17-24");
+    choose(*s, g::idMap, "Cpy Ch1-8 to Ch9-16");     // the plain mapping prints nothing
+    choose(*s, g::idK719, "Ch 17-24 Out Normal");
+    std::string out = testing::internal::GetCapturedStdout();
+    // Only this screen's own lines (the combos trace their clicks).
+    std::string own;
+    for (size_t at = 0; at < out.size();) {
+        const size_t nl = std::min(out.find('\n', at), out.size());
+        const std::string line = out.substr(at, nl - at);
+        if (line.rfind("setupGeneral", 0) == 0 || line.rfind("MAP", 0) == 0)
+            own += line + "\n";
+        at = nl + 1;
+    }
+    EXPECT_EQ(own, "setupGeneral: changed\nMAP 0\nMAP 2\n");
 }
 
 TEST_F(General, BoardFittedLaterChangesNothingAndCostsNoCrash)

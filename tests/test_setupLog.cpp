@@ -145,6 +145,68 @@ TEST_F(LogViewer, ReadOnEveryShowAndALogThatShrank)
     EXPECT_EQ(s.top(), 9) << "back to the last line";
 }
 
+// Lines of exactly width bytes, newline included, numbered from first.
+std::string fixedLines(int first, int count, int width)
+{
+    std::string s;
+    s.reserve(size_t(count) * size_t(width));
+    for (int i = first; i < first + count; ++i) {
+        std::string l = "line " + std::to_string(i);
+        l.resize(size_t(width) - 1, '.');
+        s += l + "\n";
+    }
+    return s;
+}
+
+// A log past the limit is read from its end, from its first whole line on,
+// under a first line that says it was cut; a huge one costs no more.
+TEST_F(LogViewer, AHugeLogIsReadFromItsEndAndSaysSo)
+{
+    const long limit = setupLog::readLimit;
+    struct cutCase {
+        const char* name;
+        long hole;              // zero bytes before the lines (sparse)
+        int count, width;       // the lines
+        int firstShown;         // number of the first line after the notice; 0: no notice
+    } cases[] = {
+        {"at the limit", 0, int(limit / 64), 64, 0},
+        {"cut between two lines", 0, int(limit / 64) + 10, 64, 11},
+        {"cut inside a line", 0, 50000, 100, 8058},
+        {"a sparse file of 3 GiB", 3L << 30, 2000, 100, 1},
+    };
+    setupLog s;
+    for (const cutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream f(setupLog::logPath, std::ios::binary | std::ios::trunc);
+            if (c.hole) {
+                f.seekp(c.hole - 1);
+                f.put('\n');       // the hole ends with a line of its own
+            }
+            f << fixedLines(1, c.count, c.width);
+        }
+        const long size = c.hole + long(c.count) * c.width;
+        show(s);
+        if (!c.firstShown) {
+            EXPECT_EQ(s.lines(), c.count);
+            EXPECT_EQ(s.line(0).substr(0, 7), "line 1.");
+        } else {
+            const int kept = c.count - c.firstShown + 1;
+            ASSERT_EQ(s.lines(), 1 + kept);
+            EXPECT_EQ(s.line(0), setupLog::cutNotice(limit, size));
+            EXPECT_EQ(s.line(1).substr(0, 6 + std::to_string(c.firstShown).size()),
+                      "line " + std::to_string(c.firstShown) + ".");
+            EXPECT_EQ(s.line(kept).substr(0, 6 + std::to_string(c.count).size()),
+                      "line " + std::to_string(c.count) + ".");
+        }
+        s.hide();
+    }
+    EXPECT_EQ(setupLog::cutNotice(limit, 3L << 30),
+              "--- log cut: only its last 4194304 of 3221225472 bytes were read ---");
+    show(s);
+    gallery::grab(&s, "setup_log_cut");
+}
+
 TEST_F(LogViewer, PictureWithRows)
 {
     std::string bytes = numbered(30);

@@ -6,8 +6,12 @@
 
 #include "core/zk.h"
 #include "gallery.h"
+#include "pixelCount.h"
 #include "setup/setupLv.h"
+#include "widgets/textFit.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <cstring>
 
 namespace {
@@ -220,6 +224,42 @@ TEST_F(Levels, LoopsStayWithinTheBuiltColumns)
     EXPECT_EQ(cf->chLevels[7], 0);
     tap(s, QPoint(95 + 90 * 6, 310));
     EXPECT_EQ(cf->chMute & 0x40u, 0u);
+}
+
+// The 16 narrow mute buttons carry the whole channel name: Ch11 to Ch16
+// are not cut to "Ch1", and a long name wraps instead of being cut.
+TEST_F(Levels, MuteButtonsShowTheWholeName)
+{
+    cf->numChans = 16;
+    for (int i = 0; i < 16; ++i) {
+        memset(cf->chanNames[i], 0, 20);
+        snprintf(cf->chanNames[i], 20, "Ch%d", i + 1);
+    }
+    strcpy(cf->chanNames[15], "LeftSurround");
+    setupLv s;
+    show(s);
+    const QImage img = gallery::grab(&s, "setup_levels_16_names");
+    for (int i = 9; i < 15; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QRect b = s.controls.rect(setupLv::idMute + i);
+        // The name line, inside the outline.
+        const QRect nameLine(QPoint(b.left() + 2, b.center().y() + 2), QPoint(b.right() - 2, b.bottom() - 5));
+        EXPECT_NEAR(pixelCount::inkWidth(img, nameLine, Qt::black),
+                    pixelCount::textWidth(QString("Ch%1").arg(i + 1), 15), 4);
+    }
+    // "LeftSurround" in lines no wider than the button, all of them drawn.
+    QFont f = QApplication::font();
+    f.setPixelSize(15);
+    const QRect last = s.controls.rect(setupLv::idMute + 15);
+    const QStringList lines = textFit::wrappedLines(f, "LeftSurround", last.width() - 2);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), QString("LeftSurround"));
+    const int lineHeight = QFontMetrics(f).height();
+    const int textBottom = last.center().y() + (int(lines.size()) + 1) * lineHeight / 2;
+    EXPECT_GT(pixelCount::pixelsOf(img, QRect(last.left(), last.bottom() + 1, last.width(), textBottom - last.bottom()),
+                                   Qt::black),
+              3)
+        << "the last line runs below the button";
 }
 
 TEST_F(Levels, Pictures)

@@ -10,6 +10,7 @@
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
 #include "gallery.h"
+#include "headingCheck.h"
 #include "netNs.h"
 #include "setup/setupNet.h"
 #include "widgets/kb.h"
@@ -339,7 +340,8 @@ TEST_F(NetSetup, Pictures)
     cf->ethNegOk = 1;
     strcpy(cf->ethLinkText, "100Mb/s full duplex");
     netsetup& s = make();
-    gallery::grab(&s, "netsetup_dhcp_link_up");
+    expectHeadingAt(gallery::grab(&s, "netsetup_dhcp_link_up"), "Network Configuration", 37, 48,
+                    st.theme->generalText, st.theme->generalLine);
 
     strcpy(cf->nwMode, "STATIC");
     cf->nwMedia = 2;

@@ -12,6 +12,7 @@
 #include "core/siteSettings.h"
 #include "core/zk.h"
 #include "gallery.h"
+#include "headingCheck.h"
 #include "netNs.h"
 #include "setup/setupNetDiag.h"
 #include "widgets/kb.h"
@@ -331,7 +332,8 @@ TEST_F(NetDiag, Pictures)
     memcpy(cf->ethRxStats, rx, sizeof rx);
     memcpy(cf->ethTxStats, tx, sizeof tx);
     netdiag& s = make();
-    gallery::grab(&s, "netdiag_no_result");
+    expectHeadingAt(gallery::grab(&s, "netdiag_no_result"), "Network Diagnostics", 37, 48,
+                    st.theme->generalText, st.theme->generalLine);
     choose(d::gateway);
     s.pingResult = -2;
     gallery::grab(&s, "netdiag_wait");

@@ -9,6 +9,7 @@
 #include "core/screenManager.h"
 #include "core/zk.h"
 #include "gallery.h"
+#include "headingCheck.h"
 #include "setup/linkVerb.h"
 #include "setup/pwLink.h"
 #include "setup/setupPw.h"
@@ -154,7 +155,8 @@ TEST_F(AccessControl, Picture)
     setupPw s;
     show(s);
     ASSERT_TRUE(passwordsRead());
-    gallery::grab(&s, "setup_pw");
+    expectHeadingAt(gallery::grab(&s, "setup_pw"), "Access Control", 37, 48, st.theme->generalText,
+                    st.theme->generalLine);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "core/zk.h"
 #include "gallery.h"
+#include "headingCheck.h"
 #include "setup/setupSnmp.h"
 #include "widgets/kb.h"
 #include "widgets/lwButton.h"
@@ -123,7 +124,8 @@ TEST_F(Snmp, Pictures)
     cf->snmpManager[0] = 0;
     cf->snmpRoCommunity[0] = 0;
     cf->snmpRwCommunity[0] = 0;
-    gallery::grab(&w, "setupSnmp_empty");
+    expectHeadingAt(gallery::grab(&w, "setupSnmp_empty"), "SNMP Agent", 37, 48, st.theme->generalText,
+                    st.theme->generalLine);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/screenIds.h"
 #include "core/zk.h"
 #include "gallery.h"
+#include "headingCheck.h"
 #include "setup/pwLink.h"
 #include "setup/setupMaint.h"
 #include "setup/setupSys2.h"
@@ -269,7 +270,8 @@ TEST_F(Sys2, Pictures)
     engine("set navMode 1");
     engine("set diracVersion 2");
     auto s = make();
-    gallery::grab(s.get(), "setup_sys2");
+    expectHeadingAt(gallery::grab(s.get(), "setup_sys2"), "System Setup (2)", 37, 48, st.theme->generalText,
+                    st.theme->generalLine);
     s.reset();
     engine("set modelCode 22");
     s = make();

@@ -1,8 +1,9 @@
 // The stand-in engine as a running program: the link's handshake and its
-// refusals, the scripting lines, the queue log and the requests answered in
-// the shared block.
+// refusals, the scripting lines, the queue log, the requests answered in
+// the shared block and the captions it takes from its automation file.
 #include "sandboxTest.h"
 #include "standinEngine.h"
+#include "standin/automationStore.h"
 #include "standin/frameCodec.h"
 
 #include <arpa/inet.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -546,4 +548,102 @@ TEST(StandinTokenFile, AnUnsafeTokenFileRefusesEveryConnection)
     EXPECT_TRUE(c.closedByPeer());
     EXPECT_EQ(c.raw, "");
     EXPECT_EQ(engine.process().output().find(token), std::string::npos) << "token shown";
+}
+
+// ---- the automation file it keeps --------------------------------------------
+
+namespace {
+
+std::vector<std::string> labels(const SharedConfig* cf)
+{
+    std::vector<std::string> out;
+    for (const auto& entry : cf->autButtonLabels)
+        out.emplace_back(entry, strnlen(entry, sizeof entry));
+    return out;
+}
+
+// Slot -> caption; every other entry of the table empty.
+std::vector<std::string> captions(const std::map<int, std::string>& filled)
+{
+    std::vector<std::string> out(32);
+    for (const auto& [slot, text] : filled)
+        out[size_t(slot)] = text;
+    return out;
+}
+
+std::string buttonEvent(const std::string& name, const std::string& slot, bool withArg2 = true,
+                        int id = 4)
+{
+    return "<event name=\"" + name + "\"><id>" + std::to_string(id) + "</id><arg1>" + slot + "</arg1>" +
+           (withArg2 ? "<arg2>0</arg2>" : "") + "<macro>M</macro></event>";
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The engine starts with an automation file it kept from an earlier run.
+class StandinAutomation : public StandinProgram {
+protected:
+    void SetUp() override
+    {
+        if (sandbox::active())
+            writeText("/rwm/automation.xml", kept());
+        StandinProgram::SetUp();
+    }
+    virtual std::string kept()
+    {
+        const std::string x39(39, 'x');
+        return "<zk47automation><macros><macro name=\"M\"/></macros><events>" +
+               buttonEvent("Show\\nstart", "0") +           // a written line break
+               buttonEvent("Old", "3") + buttonEvent("New", "3") +   // the last one counts
+               buttonEvent(x39 + "\xc3\xa9", "19") +         // cut before the split character
+               buttonEvent("A &amp; B", " 8xyz") +           // read as the panel reads numbers
+               buttonEvent("No arg2", "5", false) +          // dropped, as the panel drops it
+               buttonEvent("GPI", "7", true, 1) +            // no Button event
+               buttonEvent("Beyond", "20") + buttonEvent("Below", "-1") +
+               "</events></zk47automation>";
+    }
+};
+
+class StandinDemoAutomation : public StandinAutomation {
+    std::string kept() override { return fileText(ZK_SOURCE_DIR "/standin/demoAutomation.xml"); }
+};
+
+} // namespace
+
+TEST_F(StandinAutomation, ButtonEventsOfTheFileItKeepsLabelTheManualButtons)
+{
+    EXPECT_EQ(labels(cf), captions({{0, "Show\nstart"},
+                                    {3, "New"},
+                                    {8, "A & B"},
+                                    {19, std::string(39, 'x')}}));
+    EXPECT_TRUE(engine->waitMessage("loaded /rwm/automation.xml", waitMs, "aut"));
+
+    // A file the panel hands over replaces every caption, and the panel is
+    // told to read the automation again.
+    engine->control("autbutton labels 25 stale");
+    auto c = panel();
+    writeText(standin::automationStore::handOver,
+              "<zk47automation><events>" + buttonEvent("Lights", "1") + "</events></zk47automation>");
+    c->send("LOADAUT /tmp/automation.xml");
+    EXPECT_EQ(c->nextText(), "AUTCHANGED");
+    EXPECT_EQ(labels(cf), captions({{1, "Lights"}}));
+
+    // A file refused changes none.
+    writeText(standin::automationStore::handOver, "<zk47automation><events>");
+    c->send("LOADAUT /tmp/automation.xml");
+    EXPECT_TRUE(engine->waitMessage("refused /tmp/automation.xml: not well-formed XML", waitMs, "aut"));
+    EXPECT_EQ(labels(cf), captions({{1, "Lights"}}));
+}
+
+TEST_F(StandinDemoAutomation, TheDemoFileLabelsSeveralButtons)
+{
+    EXPECT_EQ(labels(cf), captions({{0, "Show\nstart"},
+                                    {1, "Intermission"},
+                                    {2, "Show\nend"},
+                                    {5, "Lights\nup"},
+                                    {6, "Lights\ndown"},
+                                    {9, "Mute"}}));
 }

@@ -136,6 +136,64 @@ TEST(TextFit, ButtonNamesKeepTheirMargin)
     }
 }
 
+// Wrapped texts keep their size: every line inside the width, a word wider
+// than the width broken inside it, nothing left out, and the lines that find
+// no room run below the box instead of being cut.
+TEST(TextFit, WrappedTextsStayInTheirWidthAndLoseNothing)
+{
+    const QFont f = panelFont(14);
+    struct {
+        const char* text;
+        int lines;          // 0: two or more, as the font makes them
+    } cases[] = {
+        {"Fmt1", 1},
+        {"Format 2.35 Scope 7", 0},
+        {"HouseEQCurve2024abcdefgh", 0},     // one word, broken where it must be
+        {"Direct\nMode", 2},
+        {"Direct\n\nMode", 3},             // an empty line between
+        {"", 1},
+        {"A B C D E F G H I J K L M N O P Q R S T U V W X Y Z 1 2 3 4 5", 0},
+    };
+    const int width = 60;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const QStringList lines = textFit::wrappedLines(f, text, width);
+        if (c.lines)
+            EXPECT_EQ(lines.size(), c.lines);
+        else
+            EXPECT_GE(lines.size(), 2);
+        QString joined;
+        for (const QString& l : lines) {
+            EXPECT_LE(advance(f, l), width) << l.toStdString();
+            joined += l;
+        }
+        QString want = text;
+        want.remove(' ').remove('\n');
+        EXPECT_EQ(joined.remove(' '), want);
+
+        QImage img(width + 40, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        const QRect box(20, 10, width, 20);
+        textFit::drawWrapped(&p, box, Qt::AlignLeft | Qt::AlignTop, text);
+        p.end();
+        if (text.isEmpty())
+            continue;
+        int lowest = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) != QColor(Qt::white)) {
+                    ASSERT_TRUE(x >= box.left() && x <= box.right()) << x << "," << y;
+                    lowest = y;
+                }
+        const int lineHeight = QFontMetrics(f).height();
+        EXPECT_GT(lowest, box.top() + (int(lines.size()) - 1) * lineHeight) << "the last line is drawn";
+    }
+}
+
 // The meter labels are drawn in the application font whatever font the
 // main screen's painter was left with by the fader panel.
 TEST(TextFit, MeterLabelsTakeTheirOwnFont)

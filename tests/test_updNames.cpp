@@ -20,11 +20,25 @@ TEST(UpdNames, FileNamesAreOfferedByModeAndNeverThrow)
         {"readme.upd", 0, -1, ""},
         {"readme.upd", 1, -1, ""},
         {"readme.upd", 2, 0, "<readme.upd>"},
-        {"ciZK47v1.upd", 2, -1, ""},       // too short: never offered
-        {"ciZK47v10503.upd", 2, -1, ""},   // no room for the separator and ".upd"
+        {"ciZK47v10503.upd", 0, -1, ""},
+        {"ciZK47v10503.upd", 1, 0, "1.05.03 upd"},       // the tag is what follows the separator
+        {"ciZK47v10503.upd", 2, 0, "1.05.03 upd"},
         {"ciZK47v10503_.upd", 1, 0, "1.05.03 "},
+        {"ciZK47v10503_rel", 1, 0, "1.05.03 "},          // no ".upd" to remove
+        {"ciZK47v10503_rel", 0, 0, "1.05.03 "},
+        // Three characters before ".upd" are enough; a rest shorter than the
+        // version and separator gives what it has and an empty tag.
+        {"ciZK47v1.upd", 2, -1, ""},
+        {"ciZK47v10.upd.upd", 2, -1, ""},
+        {"ciZK47v.upd", 2, -1, ""},
+        {"ciZK47v105.upd", 1, 0, "1.05..u d"},
+        {"ciZK47v105", 2, 0, "1.05. "},
+        {"ciZK47v1050", 2, 0, "1.05.0 "},
+        {"ciZK47v10503_", 1, 0, "1.05.03 "},
+        {"ciZK47v10", 2, -1, ""},
         {"ciZK47v", 2, -1, ""},
-        {"ciZK47v10503_rel", 1, -1, ""},   // no room for ".upd"
+        {"", 2, 0, "<>"},
+        {"", 0, -1, ""},
     };
     for (const auto& c : cases) {
         std::string text;

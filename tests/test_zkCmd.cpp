@@ -3,6 +3,7 @@
 #include "automation/automation.h"
 #include "core/cmd.h"
 #include "core/screenManager.h"
+#include "core/traceLog.h"
 #include "core/windowServer.h"
 #include "core/zk.h"
 #include "core/zkInput.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <cstring>
@@ -25,6 +27,18 @@
 namespace {
 
 SharedConfig block;
+
+// Counts the paints of a widget.
+struct paintCounter : QObject {
+    int paints = 0;
+    explicit paintCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 struct knobHolder : zkInput {
     std::vector<int> got;
@@ -380,3 +394,44 @@ TEST_F(Dispatch, ARunOfStatusTextsShowsItsLastOnce)
     EXPECT_TRUE(alert->isVisible());
 }
 
+TEST_F(Dispatch, StatusTextsOfTheReceiveThreadArePaintedOncePerBurst)
+{
+    alert = new alertBox;
+    paintCounter counter(alert);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; })) << "the first paint";
+    QSignalSpy requests(alert, &alertBox::_sigon);
+
+    // A request on the GUI thread is painted before it returns: its caller
+    // may go on with long work.
+    counter.paints = 0;
+    alert->on("Saving");
+    EXPECT_EQ(counter.paints, 1);
+
+    // Fifty runs of one text each, split by the refreshes in between: the
+    // GUI thread takes them all in and paints the last text once, instead
+    // of once a run while the receive thread's work waits behind it.
+    strings burst;
+    for (int i = 0; i < 50; ++i) {
+        burst.push_back("STS Step " + std::to_string(i));
+        burst.push_back("HDMISTATUS");
+    }
+    counter.paints = 0;
+    receive(burst);
+    EXPECT_EQ(alert->text(), "Step 49");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; })) << "no paint of the last text";
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(requests.count(), 51);
+}
+
+TEST_F(Dispatch, TraceLinesGoToStandardErrorWhileNoSystemLoggerListens)
+{
+    if (traceLog::loggerThere())
+        GTEST_SKIP() << "a system logger listens here";
+    testing::internal::CaptureStderr();
+    receive({"KNOBCLICK 3", "MOUSECLICK 12 34"});
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find(": knobclick 3\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(": mouseclick 12,34\n"), std::string::npos) << out;
+    EXPECT_EQ(knobSteps, std::vector<int>{3});
+}

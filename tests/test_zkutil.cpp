@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -306,7 +308,25 @@ TEST(NetIf, MacOfLoopbackAndOfAMissingInterface)
     // The loopback's hardware address is all zeros; an interface that does
     // not exist has none.
     EXPECT_EQ(netIf::get().mac("lo"), "00:00:00:00:00:00");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(netIf::get().mac("zk-no-such-if"), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("getMyMac ioctl\n: ") + strerror(ENODEV) + "\n");
+}
+
+// No descriptor left for the socket: an empty address and the system's
+// reason on standard error.
+void macWithoutDescriptors()
+{
+    rlimit none;
+    none.rlim_cur = none.rlim_max = 0;
+    setrlimit(RLIMIT_NOFILE, &none);
+    _exit(netIf::get().mac("lo").empty() ? 0 : 1);
+}
+
+TEST(NetIf, MacWithoutASocketSaysSoOnTheErrorStream)
+{
+    EXPECT_EXIT(macWithoutDescriptors(), testing::ExitedWithCode(0),
+                std::string("getMyMac: socket: ") + strerror(EMFILE) + "\n");
 }
 
 TEST(LockTable, TimesOutWithoutTakingTheMutex)

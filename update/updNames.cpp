@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -12,6 +13,9 @@ namespace updNames {
 namespace {
 
 constexpr size_t versionChars = 5;
+// Fewer characters between the prefix and ".upd" than this and the file is
+// not offered.
+constexpr size_t minRest = 3;
 constexpr size_t maxDetailsBytes = 65536;
 constexpr size_t maxDetailsLine = 127;
 
@@ -38,11 +42,13 @@ int parseFileName(const std::string& name, int showMode, std::string* text)
         return -1;
     }
     const std::string rest = name.substr(prefixLen);
-    // The version, the separator and ".upd" must all fit.
-    if (rest.size() < versionChars + 1 + strlen(suffix))
+    // Counted up to the suffix: "ciZK47v1.upd" has one character there.
+    if (std::min(rest.find(suffix), rest.size()) < minRest)
         return -1;
+    // A short rest gives what it has: the version reads up to its end and
+    // the tag stays empty.
     std::string t = rest.substr(0, 1) + "." + rest.substr(1, 2) + "." + rest.substr(3, 2) + " ";
-    std::string tag = rest.substr(versionChars + 1);
+    std::string tag = rest.size() > versionChars + 1 ? rest.substr(versionChars + 1) : std::string();
     const size_t at = tag.find(suffix);
     if (at != std::string::npos)
         tag.erase(at, strlen(suffix));

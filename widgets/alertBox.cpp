@@ -41,6 +41,7 @@ QString alertBox::text() const
 void alertBox::on(QString text)
 {
     emit _sigon(text);
+    paintIfHere();
 }
 
 void alertBox::on(const char* text)
@@ -56,6 +57,7 @@ void alertBox::on(std::string text)
 void alertBox::off()
 {
     emit _sigoff();
+    paintIfHere();
 }
 
 void alertBox::_on(QString text)

@@ -21,7 +21,10 @@ public:
     ~alertBox() override;
 
     // Request functions; safe from any thread. The two characters backslash
-    // and n in a text stand for a line break.
+    // and n in a text stand for a line break. Made on the GUI thread, the
+    // overlay has been painted when they return (unless a paintLater
+    // lives); from another thread they reach the slots below through the
+    // overlay's own signals.
     void on(QString text);
     void on(const char* text);       // translated
     void on(std::string text);       // translated
@@ -39,6 +42,9 @@ signals:
     void _sigoff();
 
 public slots:
+    // The receiving end of a request: the text and the visibility change at
+    // once, the paint follows in the event loop (one paint for all the
+    // requests taken in before it).
     void _on(QString text);
     void _off();
 

@@ -44,6 +44,7 @@ QRect errorBox::dismissRect() const
 void errorBox::on(QString text, QColor fill, QColor textColour)
 {
     emit _sigon(text, fill, textColour);
+    paintIfHere();
 }
 
 void errorBox::on(const char* text, QColor fill, QColor textColour)

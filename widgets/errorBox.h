@@ -24,6 +24,9 @@ public:
     ~errorBox() override;
 
     // Request functions; safe from any thread. Texts are shown as given.
+    // Made on the GUI thread, the box has been painted when on() returns;
+    // from another thread they reach the slots below through the box's own
+    // signals, and the paint follows in the event loop.
     void on(QString text, QColor fill, QColor textColor);
     void on(const char* text, QColor fill, QColor textColor);
     void on(std::string text, QColor fill, QColor textColor);

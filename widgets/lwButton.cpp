@@ -5,6 +5,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 
 lwButton::lwButton(int cx, int cy, int w, int h)
     : rect(centeredRect(cx, cy, w, h)), cx(cx), cy(cy)
@@ -87,7 +88,10 @@ void lwButton::draw(QPainter* p)
 
 void lwButton::drawText(QPainter* p)
 {
-    if (fitMargin < 0)
+    if (wrapWhole) {
+        const int m = std::max(fitMargin, 0);
+        textFit::drawWrapped(p, rect.adjusted(m, m, -m, -m), flags, text);
+    } else if (fitMargin < 0)
         p->drawText(rect, flags, text);
     else
         textFit::drawInBox(p, rect.adjusted(fitMargin, fitMargin, -fitMargin, -fitMargin), flags, text);

@@ -48,6 +48,10 @@ public:
     // fitted inside the button less this margin on every side (smaller font,
     // then cut), for names that may be longer than the button.
     int fitMargin = -1;
+    // Set: the text keeps its size and wraps inside the button less the
+    // margin (0 when fitMargin is -1); what does not fit runs past the
+    // button's top and bottom instead of being cut.
+    bool wrapWhole = false;
 
 private:
     void drawText(QPainter* p);

@@ -4,6 +4,7 @@
 #include "core/zkKnob.h"
 #include "widgets/paintKit.h"
 
+#include <QThread>
 #include <QTimerEvent>
 
 overlayFrame::overlayFrame(QWidget* parent) : zkInput(parent)
@@ -41,9 +42,17 @@ void overlayFrame::bringUp()
 {
     raise();
     setVisible(true);
-    // Painted at once, without running other queued work in the middle of
-    // the caller (that work may be the caller's own next request).
-    repaint();
+    update();
+}
+
+int overlayFrame::depth = 0;
+
+void overlayFrame::paintIfHere()
+{
+    // Painted without running other queued work in the middle of the
+    // caller (that work may be the caller's own next request).
+    if (QThread::currentThread() == thread() && depth == 0 && isVisible())
+        repaint();
 }
 
 void overlayFrame::restartRaiseTimer()

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 
 namespace {
@@ -102,4 +104,48 @@ void textFit::drawInBox(QPainter* p, const QRect& box, int flags, const QString&
                     QFontMetrics(f).elidedText(line, Qt::ElideRight, std::max(0, box.width())));
     }
     p->setFont(saved);
+}
+
+QStringList textFit::wrappedLines(const QFont& font, const QString& text, int width)
+{
+    QStringList lines;
+    QTextOption o;
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString& para : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(para, font);
+        layout.setTextOption(o);
+        const int before = int(lines.size());
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(std::max(1, width));
+            QString line = para.mid(l.textStart(), l.textLength());
+            // The blank a line was broken after takes no place.
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            lines << line;
+        }
+        layout.endLayout();
+        // An empty paragraph is one empty line.
+        if (int(lines.size()) == before)
+            lines << QString();
+    }
+    return lines;
+}
+
+void textFit::drawWrapped(QPainter* p, const QRect& box, int flags, const QString& text)
+{
+    const QFontMetrics m(p->font());
+    const QStringList lines = wrappedLines(p->font(), text, box.width());
+    const int height = int(lines.size()) * m.height();
+    int top = box.top();
+    if (flags & Qt::AlignBottom)
+        top = box.bottom() + 1 - height;
+    else if (flags & Qt::AlignVCenter)
+        top = box.top() + (box.height() - height) / 2;
+    const int hFlags = flags & Qt::AlignHorizontal_Mask;
+    for (const QString& line : lines) {
+        p->drawText(QRect(box.left(), top, box.width(), m.height()), hFlags | Qt::AlignTop | Qt::TextDontClip,
+                    line);
+        top += m.height();
+    }
 }

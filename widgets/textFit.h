@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -32,6 +33,15 @@ public:
     // fit at minPx is drawn on one line, elided at the right.
     static void drawInBox(QPainter* p, const QRect& box, int flags, const QString& text,
                           int minPx = minPixelSize);
+
+    // Draws text at the painter's font into box's width, aligned by the
+    // alignment bits of flags: wrapped at word boundaries, and inside a word
+    // only where the word alone is wider than the box. Nothing is shrunk or
+    // cut: lines the box has no room for run on past its bottom (past both
+    // edges when centred vertically). Line feeds in the text break lines.
+    static void drawWrapped(QPainter* p, const QRect& box, int flags, const QString& text);
+    // The lines drawWrapped makes of text at font in width.
+    static QStringList wrappedLines(const QFont& font, const QString& text, int width);
 
     // Two texts on one baseline: first from x, second from secondX. Where
     // first would reach second, second moves along (gap pixels after first);

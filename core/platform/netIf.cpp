@@ -40,7 +40,7 @@ std::string netIf::mac(const char* ifName)
 {
     int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        syslog(LOG_ERR, "getMyMac failed socket %s", strerror(errno));
+        perror("getMyMac: socket");
         return "";
     }
     ifreq ifr = {};
@@ -53,7 +53,8 @@ std::string netIf::mac(const char* ifName)
                  a[5]);
         text = buf;
     } else {
-        syslog(LOG_ERR, "getMyMac ioctl %s %s", ifName, strerror(errno));
+        // The message ends in a line break and the system's text follows.
+        perror("getMyMac ioctl\n");
     }
     close(fd);
     return text;
