@@ -2,7 +2,8 @@
 // fuzzer's bytes pick a screen, fill the block, and say how far the knob
 // turns and where the screen is touched. Each run builds the screen
 // offscreen, shows it (its refresh runs), calls its refresh again, paints
-// it into an image, turns the knob both ways, taps it and paints again,
+// it into an image, taps it with the knob turned both ways after the first
+// taps, presses a key, may fire its timers, refreshes and paints it again,
 // then hides and deletes it. Nothing may overflow, read out of bounds or
 // draw from a wrapped value.
 //
@@ -87,8 +88,8 @@ void plausibleUnit(SharedConfig& b)
 }
 
 // Words that no field should hold, for fill 4: the ends of the range, -1,
-// counts far too large, and as floats a NaN, an infinity and the largest
-// and smallest finite values (none of them holds a 0 byte: no text ends).
+// counts far too large, and as floats NaNs, the largest finite values and
+// the infinities (all but the infinities without a 0 byte: no text ends).
 const uint32_t hostileWords[] = {
     0x80000000u, 0x7fffffffu, 0xffffffffu, 0x7fffff01u, 0x80000101u,
     0x01010101u, 0x40404040u, 0xc0c0c0c0u, 0x7fc00001u, 0xff800001u,
