@@ -79,9 +79,7 @@ int stepValue(const notice& n, int delta, sendWhen when, int index)
     int32_t* f = field(n, index);
     if (!f)
         return 0;
-    // From the value as shown: a stored value outside the range steps from
-    // the nearest end.
-    const long long next = (long long)n.clamp(*f) + (long long)delta * n.step;
+    const long long next = (long long)*f + (long long)delta * n.step;
     const int v = n.clamp(next > INT_MAX ? INT_MAX : next < INT_MIN ? INT_MIN : int(next));
     const int changed = v != *f;
     *f = v;

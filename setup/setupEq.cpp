@@ -75,11 +75,10 @@ const channelKey channelKeys[] = {
     {Qt::Key_Percent, 13}, {Qt::Key_AsciiCircum, 14}, {Qt::Key_Ampersand, 15}, {Qt::Key_Asterisk, 16},
 };
 
-// Steps an int field by delta x step within the notice's range, from the
-// value as shown (the nearest end for a value outside the range).
+// Steps an int field by delta x step within the notice's range.
 void stepField(int32_t& f, const notice& n, int delta)
 {
-    f = clampTo((long long)n.clamp(f) + (long long)delta * n.step, n.lo, n.hi);
+    f = clampTo((long long)f + (long long)delta * n.step, n.lo, n.hi);
 }
 
 } // namespace
@@ -268,8 +267,7 @@ void setupEq::knobEvent(int delta)
         refresh(controls.rect(idBassCorner));
         notices::send(notices::bulkCorners);
     } else if (currentBar == selTrebleCorner) {
-        cf->trebleCorner = clampTo((long long)clampTo(cf->trebleCorner, trebleCornerMin, trebleCornerMax) +
-                                       (long long)delta * trebleCornerStep,
+        cf->trebleCorner = clampTo((long long)cf->trebleCorner + (long long)delta * trebleCornerStep,
                                    trebleCornerMin, trebleCornerMax);
         refresh(controls.rect(idTrebleCorner));
         notices::send(notices::bulkCorners);

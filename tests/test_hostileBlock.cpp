@@ -297,15 +297,18 @@ TEST_F(HostileBlock, KnobClickOfAnySizeReachesTheScreenBounded)
     EXPECT_EQ(screen.deltas, (std::vector<int>{-m, m, -m, m, -7}));
 }
 
-// The delays screen steps a hostile value from the nearest end of its
-// range, and a hostile KNOBCLICK to it ends at the range's end.
-TEST_F(HostileBlock, KnobFromAHostileValueStepsWithinTheRange)
+// KNOBCLICK's largest counts, accelerated by the delays screen, step a
+// hostile value without overflow and end at an end of the range: the
+// stored value and the steps are added wide, then held.
+TEST_F(HostileBlock, KnobClickOnAHostileValueEndsWithinTheRange)
 {
     openLink("SOURCE");
     cf->globalDelay = INT_MIN;
     setupDelay s;
     show(s);
     ASSERT_EQ(knob->holder(), &s);
+    engine("send KNOBCLICK 2147483647");
+    EXPECT_TRUE(waitFor([] { return cf->globalDelay == 0; })) << "still below the range: its bottom";
     engine("send KNOBCLICK 2147483647");
     EXPECT_TRUE(waitFor([] { return cf->globalDelay == 1000; }));
     engine("send KNOBCLICK -2147483648");
