@@ -50,6 +50,12 @@ char* textField(const notice& n)
     return reinterpret_cast<char*>(cf) + n.offset;
 }
 
+int value(const notice& n, int index)
+{
+    const int32_t* f = field(n, index);
+    return f ? n.clamp(*f) : 0;
+}
+
 int commit(const notice& n, int value, int index)
 {
     int32_t* f = field(n, index);

@@ -50,6 +50,10 @@ int set(const notice& n, const std::string& value);
 int32_t* field(const notice& n, int index = 0);
 // The text of a character field.
 char* textField(const notice& n);
+// Element `index` of the field as a screen may compute with and show it:
+// held within the entry's range (as stored when it has none); 0 for a bad
+// index or without the block. Nothing is written back.
+int value(const notice& n, int index = 0);
 
 // Clamps value to the range, writes it into element `index` of the field
 // and sends the notice; -1 (nothing written or sent) for a bad index.

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -139,5 +140,5 @@ void zkKnob::localTo()
     if (windowServer::instance()->wakeScreenSaver())
         return;
     if (target)
-        target->knobEvent(d);
+        target->knobEvent(std::clamp(d, -maxDelivered, maxDelivered));
 }

@@ -41,6 +41,12 @@ public:
     // The gesture counts only this many seconds after start.
     static constexpr int calWindowS = 120;
 
+    // Most steps handed to a screen at once: a sum beyond it (the engine's
+    // KNOBCLICK may carry any number) reaches the screen as this many,
+    // more than any setting has, so that no screen's step arithmetic can
+    // overflow.
+    static constexpr int maxDelivered = 10000;
+
     // Time source in milliseconds (timeMs); tests put a fake clock here.
     static int64_t (*nowMs)();
 

@@ -1,5 +1,6 @@
 #include "screens/mainScreenBase.h"
 
+#include "core/blockValue.h"
 #include "core/guiColors.h"
 #include "core/screenManager.h"
 #include "core/windowServer.h"
@@ -24,6 +25,7 @@
 #include <QTimerEvent>
 #include <unistd.h>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -594,7 +596,7 @@ void mainScreenBase::paintStatusGrid(QPainter& p)
     if (cf->fmtTrim)
         p.drawText(cellRects[13].adjusted(0, 0, 10, 0),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
-                   QString::asprintf("FmtTrm %3.1f", double(cf->fmtTrim) / 10));
+                   QString::asprintf("FmtTrm %3.1f", double(notices::value(notices::fmtTrim)) / 10));
 }
 
 void mainScreenBase::paintInputStatus(QPainter& p)
@@ -602,7 +604,7 @@ void mainScreenBase::paintInputStatus(QPainter& p)
     const int s = cf->source;
     if (cf->digitalSource == 0) {
         if (s == 5)
-            cellText(p, 6, QString::asprintf("Projector%d", cf->proj + 1));
+            cellText(p, 6, QString::asprintf("Projector%d", blockValue::clamp(cf->proj, -1, 1) + 1));
         if ((cf->micPower && s >= 2 && s <= 4) || cf->rtaMicPower) {
             p.setPen(colour(role::alarm));
             cellText(p, 6, "MICPWR");
@@ -663,7 +665,9 @@ void mainScreenBase::paintFooter(QPainter& p)
     drawBuildLabel(&p);
     if (cf->debugOverlay)
         for (int i = 0; i < 8; ++i)
-            p.drawText(70 * i + 65, 410, QString::asprintf("%3.1f", double(cf->diagFloats[i])));
+            p.drawText(70 * i + 65, 410,
+                       std::isfinite(cf->diagFloats[i]) ? QString::asprintf("%3.1f", double(cf->diagFloats[i]))
+                                                        : QStringLiteral("-"));
     if (cf->hdmiOutBlocked) {
         paintKit::setFont(p, 12);
         p.setPen(QPen(colour(role::alarm), 0));

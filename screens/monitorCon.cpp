@@ -1,5 +1,6 @@
 #include "screens/monitorCon.h"
 
+#include "core/blockValue.h"
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
 #include "core/zkNet.h"
@@ -138,7 +139,7 @@ void monitorCon::paintEvent(QPaintEvent* e)
     paintKit::setFont(p, 60);
     p.setPen(colour(role::caption));
     p.drawText(levelRect, Qt::AlignCenter,
-               QString::asprintf("%2.1f", double(cf->monitorLevel) / 10.0));
+               QString::asprintf("%2.1f", blockValue::clamp(cf->monitorLevel, 0, 100) / 10.0));
     if (e->rect() != levelRect) {
         paintKit::setFont(p, 18);
         p.drawText(monitorConTitleAt, tr("Monitor Volume"));

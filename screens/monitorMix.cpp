@@ -1,5 +1,6 @@
 #include "screens/monitorMix.h"
 
+#include "core/blockValue.h"
 #include "core/noticeCatalogue.h"
 #include "core/zk.h"
 #include "widgets/misc.h"
@@ -147,7 +148,7 @@ void monitorMix::paintEvent(QPaintEvent* e)
             else
                 c.level.setColor(colour(role::paper));
             c.level.setTextColor(colour(role::caption));
-            c.level.text = QString::asprintf("%3.1f", double(cf->monLevels[i]) / 10);
+            c.level.text = QString::asprintf("%3.1f", blockValue::clamp(cf->monLevels[i], 0, 100) / 10.0);
             c.level.draw(&p);
         }
         if (c.enable.rect.intersects(exposed)) {

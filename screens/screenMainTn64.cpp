@@ -83,7 +83,8 @@ void screenMainTn64::drawFader(QPainter* p)
     p->setPen(QPen(theme().mainFaderText, 1));
     paintKit::setFont(*p, 20);
     p->drawText(centeredRect(r.left() + w / 2, r.bottom() - 29, w, 30), 0x84, trText("Fader"));
-    const int v = cf->fader;
+    // Above the scale: no value yet; below it: its bottom.
+    const int v = std::max(cf->fader, 0);
     if (v > 100)
         return;
     char text[64];

@@ -3,6 +3,7 @@
 // frequency box's double tap and the reading of a typed frequency.
 #pragma once
 
+#include "core/blockValue.h"
 #include "widgets/paintKit.h"
 
 #include <QColor>
@@ -36,7 +37,7 @@ struct gridLine {
 extern const gridLine grid[10];
 
 // v held within lo..hi.
-inline int clampTo(long long v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : int(v); }
+inline int clampTo(long long v, int lo, int hi) { return blockValue::clamp(v, lo, hi); }
 
 constexpr int minFreq = 20, maxFreq = 20000;
 constexpr int doubleTapMs = 400;

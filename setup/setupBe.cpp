@@ -84,6 +84,6 @@ void setupBe::paintScreen(QPainter& p)
         controls.setOn(b.id, pink & b.bit);
     controls.setOn(idGain, selected == 1);
     controls.setOn(idFreq, selected == 2);
-    controls.setText(idGain, QString::asprintf("%2.1f dB", (cf ? cf->obeGain : 0) / 10.0));
-    controls.setText(idFreq, QString::asprintf("%d Hz", cf ? cf->obeFreq : 0));
+    controls.setText(idGain, QString::asprintf("%2.1f dB", (cf ? notices::value(notices::obeGain) : 0) / 10.0));
+    controls.setText(idFreq, QString::asprintf("%d Hz", cf ? notices::value(notices::obeFreq) : 0));
 }

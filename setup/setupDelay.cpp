@@ -56,11 +56,11 @@ setupDelay::setupDelay()
     cycle.refreshOnShow = false;
     controls.add(delayControlTable);
     // The fades live on a 20 ms grid; this is settled once, in the block
-    // only, without telling the engine.
-    if (cf) {
-        cf->fadeIn = roundFade(cf->fadeIn);
-        cf->fadeOut = roundFade(cf->fadeOut);
-    }
+    // only, without telling the engine. A fade outside its range is left
+    // as it is (it shows as the nearest end).
+    for (const notice* n : {&notices::fadeIn, &notices::fadeOut})
+        if (int32_t* f = notices::field(*n); f && n->clamp(*f) == *f)
+            *f = roundFade(*f);
 }
 
 int setupDelay::globalStep(int delta)
@@ -125,7 +125,7 @@ void setupDelay::paintScreen(QPainter& p)
         drawScreenTexts(p, *this, &v.label, 1);
     for (int i = 0; i < valueCount; ++i) {
         const int32_t* f = notices::field(values[i].setting);
-        controls.setText(i, f ? valueText(i, *f) : QString());
+        controls.setText(i, f ? valueText(i, notices::value(values[i].setting)) : QString());
         controls.setOn(i, i == selected);
     }
     if (cf && fadeWarning(cf->source, cf->optAltInput)) {

@@ -138,7 +138,8 @@ double setupDl::outputTotal(int k)
     if (!cf || k < 0 || k >= maxOutputs)
         return 0;
     const int c = cf->mapChs[k];
-    return (validChan(c) ? cf->chDelays[c] : 0) + cf->outputDelays[k] / 100.0;
+    return (validChan(c) ? notices::value(notices::chDelay, c) : 0) +
+           notices::value(notices::outputDelay, k) / 100.0;
 }
 
 QRect setupDl::totalRect(int position)
@@ -152,9 +153,10 @@ void setupDl::calcTotals()
     if (!cf)
         return;
     const int n = groupSize(hwRevision());
+    // Each delay held within its range first: the sums cannot overflow.
     for (int i = 0; i < n; ++i) {
-        sum1 += cf->outputDelays[i];
-        sum2 += cf->outputDelays[n + i];
+        sum1 += notices::value(notices::outputDelay, i);
+        sum2 += notices::value(notices::outputDelay, n + i);
     }
 }
 
@@ -306,8 +308,11 @@ void setupDl::paintScreen(QPainter& p)
         const int c = inBase + q, k = outBase + q;
         controls.setOn(idInDelay + q, selection == q);
         controls.setOn(idOutDelay + q, selection == idOutDelay + q);
-        controls.setText(idInDelay + q, cf ? QString::asprintf("%3.3d", cf->chDelays[c]) : QString());
-        controls.setText(idOutDelay + q, cf ? QString::asprintf("%2.2f", cf->outputDelays[k] / 100.0) : QString());
+        controls.setText(idInDelay + q,
+                         cf ? QString::asprintf("%3.3d", notices::value(notices::chDelay, c)) : QString());
+        controls.setText(idOutDelay + q,
+                         cf ? QString::asprintf("%2.2f", notices::value(notices::outputDelay, k) / 100.0)
+                            : QString());
         if (totalRect(q).intersects(paintArea)) {
             paintKit::setFont(p, 13);
             p.drawText(totalRect(q), Qt::AlignCenter, QString::asprintf("%3.2f", outputTotal(k)));

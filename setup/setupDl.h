@@ -38,7 +38,7 @@ public:
     // Outputs per group for a hardware revision: 8 up to 5, else 12.
     static int groupSize(int hwRevision);
     // Whether an output step s is taken with its group's sum g.
-    static bool stepAllowed(int g, int s) { return s < 0 || g + s <= groupLimit; }
+    static bool stepAllowed(int g, int s) { return s < 0 || (long long)g + s <= groupLimit; }
     // The output's label: its number, and the feeding channel's name and
     // ID letter when that channel is valid and named (not "-...").
     static QString outputLabel(int output, int mapCh, int mapId, const char (*names)[20]);

@@ -362,11 +362,13 @@ bool setupEq::paintControls(QPainter& p, const QRect& r)
         b.draw(&p);
     };
     auto bassCorner = [&] {
-        corner(idBassCorner, currentBar == selBassCorner, QStringLiteral("%1Hz").arg(cf->bassCorner));
+        corner(idBassCorner, currentBar == selBassCorner,
+               QStringLiteral("%1Hz").arg(notices::value(notices::bulkCorners)));
     };
     auto trebleCorner = [&] {
         corner(idTrebleCorner, currentBar == selTrebleCorner,
-               QString::asprintf("%2.1fkHz", cf->trebleCorner / 1000.0));
+               QString::asprintf("%2.1fkHz",
+                                 clampTo(cf->trebleCorner, trebleCornerMin, trebleCornerMax) / 1000.0));
     };
     // A slider with its value; without an EQ channel only its place.
     auto slider = [&](int id, int value, int code) {
@@ -376,12 +378,12 @@ bool setupEq::paintControls(QPainter& p, const QRect& r)
     const QRect level = controls.rect(idLevel), treble = controls.rect(idTreble),
                 bass = controls.rect(idBass);
     if (r.intersects(level)) {
-        slider(idLevel, valid ? cf->chLevels[c] : 0, selLevel);
+        slider(idLevel, valid ? notices::value(notices::chLevel, c) : 0, selLevel);
         if (r == level)
             return false;
     }
     if (r.intersects(treble)) {
-        slider(idTreble, valid ? cf->trebleGains[c] : 0, selTreble);
+        slider(idTreble, valid ? notices::value(notices::treble, c) : 0, selTreble);
         p.save();
         trebleCorner();
         p.restore();
@@ -389,7 +391,7 @@ bool setupEq::paintControls(QPainter& p, const QRect& r)
             return false;
     }
     if (r.intersects(bass)) {
-        slider(idBass, valid ? cf->bassGains[c] : 0, selBass);
+        slider(idBass, valid ? notices::value(notices::bass, c) : 0, selBass);
         p.save();
         bassCorner();
         p.restore();
@@ -409,6 +411,11 @@ bool setupEq::paintControls(QPainter& p, const QRect& r)
     return true;
 }
 
+int setupEq::gain(int b) const
+{
+    return notices::value(notices::eqBands, (chan - 1) * 31 + b);
+}
+
 void setupEq::paintBars(QPainter& p)
 {
     const bool valid = eqChannel::valid(chan);
@@ -424,7 +431,7 @@ void setupEq::paintBars(QPainter& p)
     for (int b = 0; b < 31; ++b) {
         const int x = bars[b].x;
         if (valid) {
-            const int top = barTop(cf->eqBands[chan - 1][b]);
+            const int top = barTop(gain(b));
             if (top <= 391) {
                 // Filled and outlined in grey; the outline lies on the bar's
                 // own corner pixels.
@@ -440,7 +447,7 @@ void setupEq::paintBars(QPainter& p)
         paintKit::setFont(p, 20);
         p.setPen(paintKit::colour(paintKit::role::paper));
         p.drawText(readoutX(currentBar), 312,
-                   QString::asprintf("%3.1fdB", cf->eqBands[chan - 1][currentBar] / 10.0));
+                   QString::asprintf("%3.1fdB", gain(currentBar) / 10.0));
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(filterKit::frameColor());

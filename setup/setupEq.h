@@ -15,6 +15,7 @@
 // draws that control alone.
 #pragma once
 
+#include "core/blockValue.h"
 #include "setup/rtaScreen.h"
 
 #include <QRect>
@@ -43,8 +44,9 @@ public:
     int selection() const { return currentBar; }
     int barX(int b) const { return b >= 0 && b < 31 ? bars[b].x : -1; }
     const std::string& barLabel(int b) const { return bars[b].label; }
-    // Top of band bar b for a gain in tenths of a dB (392 = no bar).
-    static int barTop(int gain) { return 342 + (-100 * gain) / 120; }
+    // Top of band bar b for a gain in tenths of a dB (392 = no bar); a gain
+    // outside -6..6 dB is drawn as the nearest end.
+    static int barTop(int gain) { return 342 + (-100 * blockValue::clamp(gain, -60, 60)) / 120; }
     // Baseline start x of the band readout.
     int readoutX(int b) const { return b < 16 ? bars[b].x + 70 : bars[b].x; }
 
@@ -76,6 +78,8 @@ private:
         std::string label;
         int x = 0;
     };
+    // The gain of band b of the screen's EQ channel, held within its range.
+    int gain(int b) const;
     void pressStrip(QPoint p);
     void stepChannel(int delta, int limit);
     // The painting areas; false when the paint stops after the area.

@@ -137,7 +137,7 @@ void setupGeneral::sync()
         controls.setVisible(idK719, k719Now());
     controls.setOn(idBright, target == targetBright);
     if (cf)
-        controls.setText(idBright, QString::asprintf("%2.1f", cf->lcdBright / 10.0));
+        controls.setText(idBright, QString::asprintf("%2.1f", notices::value(notices::lcdBright) / 10.0));
 }
 
 void setupGeneral::changed()

@@ -140,10 +140,12 @@ void setupHdmiStat::onShown()
     notices::send(notices::hdmiStat);
 }
 
+void (*setupHdmiStat::sleepMs)(int) = [](int ms) { QThread::msleep(ulong(ms)); };
+
 bool setupHdmiStat::waitReply(int sleeps)
 {
     for (int i = 0; i < sleeps && !readFlag(cf->hdmiReplyReady); ++i)
-        QThread::msleep(10);
+        sleepMs(10);
     return readFlag(cf->hdmiReplyReady) != 0;
 }
 

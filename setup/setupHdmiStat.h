@@ -38,6 +38,8 @@ public:
     // The waits for the engine's reply: sleeps of 10 ms at most.
     static constexpr int statusSleeps = 100;
     static constexpr int edidSleeps = 1000;
+    // One sleep of the waits; a fuzz run puts an instant one here.
+    static void (*sleepMs)(int ms);
     // The file is read up to this many bytes.
     static constexpr long edidMaxBytes = 16384;
     // The hidden gesture: five taps within this time of the first.

@@ -267,7 +267,7 @@ void setupLv::paintColumns(QPainter& p, const QRect& r)
         lwButton& level = controls.button(idLevel + i);
         if (level.rect.intersects(r)) {
             paintKit::style(level, selected == i ? paintKit::look::selected : paintKit::look::light);
-            level.text = QString::asprintf("%2.1f", cf->chLevels[i] / 10.0);
+            level.text = QString::asprintf("%2.1f", notices::value(notices::chLevel, i) / 10.0);
             level.draw(&p);
         }
         lwButton& inv = controls.button(idInv + i);
@@ -311,7 +311,7 @@ void setupLv::paintPanels(QPainter& p, const QRect& r)
         p.setBrush(Qt::NoBrush);
         texts(dvTexts, 4);
         sw(idDvEn, cf->digVolEn != 0);
-        value(idDvOffset, selected == selDvOffset, cf->digVolOffset);
+        value(idDvOffset, selected == selDvOffset, notices::value(notices::digVolOffset));
     }
     if (r.intersects(pinkPanel)) {
         p.setPen(plainPen(t.generalLine, 1));

@@ -91,7 +91,7 @@ void setupMicLevel::syncControls()
         controls.setOn(r.id, current == r.value);
         controls.setVisible(r.id, offered(r.value, nsSource, nsRoute()));
     }
-    controls.setText(idGain, QStringLiteral("%1 dB").arg(lvlToDb(cf ? cf->micLevel : 0)));
+    controls.setText(idGain, QStringLiteral("%1 dB").arg(lvlToDb(notices::value(notices::micLevel))));
 }
 
 void setupMicLevel::pressed(const controlSet::hit& h)

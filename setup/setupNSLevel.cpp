@@ -115,8 +115,8 @@ void setupNSLevel::syncControls()
     controls.setOn(idGainL, selected == 1);
     controls.setOn(idGainR, selected == 2);
     for (int side : {1, 2}) {
-        const int32_t* g = notices::field(notices::nsLevel1, gainIndex(shownInput, side));
-        controls.setText(side == 1 ? idGainL : idGainR, gainText(g ? *g : 0));
+        controls.setText(side == 1 ? idGainL : idGainR,
+                         gainText(notices::value(notices::nsLevel1, gainIndex(shownInput, side))));
     }
     sharedSwitch::show(controls, idObe, notices::obeEn);
     controls.setOn(idMicEn, field(&SharedConfig::nsMicEn) != 0);

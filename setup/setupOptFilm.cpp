@@ -470,7 +470,8 @@ void setupOptFilm::paintFrame(QPainter& p)
 
 QString setupOptFilm::gainText(int side) const
 {
-    const int v = cf ? cf->projLevels[projRow()][side] : 0;
+    const int row = projRow();
+    const int v = notices::value(projLevelNotice(row), row * 2 + side);
     return QString::asprintf("%2.1f", v / 10.0);
 }
 
@@ -530,7 +531,8 @@ void setupOptFilm::paintAz(QPainter& p, const QRect& update)
 QString setupOptFilm::paramText(int id) const
 {
     const int idx = projRow() * 2 + slitSide;
-    const int v = cf ? (id == idFreq ? cf->slitLossFreqs : id == idQ ? cf->slitLossQs : cf->slitLossGains)[idx / 2][idx % 2] : 0;
+    const notice& n = id == idFreq ? notices::slitFreq : id == idQ ? notices::slitQ : notices::slitGain;
+    const int v = cf ? notices::value(n, idx) : 0;
     if (id == idFreq)
         return trText("Freq\n%1kHz").arg(v);
     if (id == idQ)

@@ -53,6 +53,27 @@ const knobRow knobRows[] = {
     {setupPm::focusGain, &pFilter::gain, -60, 60, setupPm::idGain},
 };
 
+// A filter as the screen shows it: each value held within its range.
+pFilter shown(const pFilter& f)
+{
+    pFilter s = f;
+    for (const knobRow& k : knobRows)
+        s.*k.member = clampTo(f.*k.member, k.lo, k.hi);
+    return s;
+}
+
+// A filter as its curve is drawn: as shown, but a frequency or Q of 0 or
+// below stays (the curve keeps its shape for it).
+pFilter drawn(const pFilter& f)
+{
+    pFilter d = shown(f);
+    if (f.freq <= 0)
+        d.freq = f.freq;
+    if (f.q <= 0)
+        d.q = f.q;
+    return d;
+}
+
 // The buttons that take the knob, and the focus each gives.
 struct focusRow {
     int id, focus;
@@ -162,7 +183,7 @@ void setupPm::calcFiltCurve(int slot, int filter)
 {
     if (!cf || !filterCurves::validSlot(slot) || filter < 0 || filter > 2)
         return;
-    const pFilter& f = cf->pFilters[slot][filter];
+    const pFilter f = drawn(cf->pFilters[slot][filter]);
     curves.calcFiltCurve(slot, filter, {f.on, f.freq, f.q, f.gain});
 }
 
@@ -437,7 +458,9 @@ void setupPm::paintStrip(QPainter& p)
 {
     paintKit::setFont(p, 15);
     p.setPen(fixedColors::ink());
-    const pFilter* f = filter();
+    const pFilter* stored = filter();
+    const pFilter held = stored ? shown(*stored) : pFilter{};
+    const pFilter* f = stored ? &held : nullptr;
     auto draw = [&](int id, filterKit::fill look, const QString& text) {
         lwButton& b = controls.button(id);
         filterKit::style(b, look);

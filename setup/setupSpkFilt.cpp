@@ -161,7 +161,7 @@ void setupSpkFilt::setChannel(int ch)
     }
     updateCurves(-1);
     const spkFilter* f = filter();
-    setFreqText(f ? QString::number(f->freq) : QString(), false);
+    setFreqText(f ? QString::number(clampTo(f->freq, filterKit::minFreq, filterKit::maxFreq)) : QString(), false);
     repaint();
 }
 
@@ -225,8 +225,13 @@ void setupSpkFilt::calcFiltCurve(int slot, int filter)
 {
     if (!cf || !filterCurves::validSlot(slot) || filter < 0 || filter > 8)
         return;
+    // Drawn with each value held within its range, but for a frequency or
+    // Q of 0 or below, for which the curve keeps its shape.
     const spkFilter& f = cf->spkFilters[slot][filter];
-    curves.calcFiltCurve(slot, filter, {1, f.freq, f.q, f.gain});
+    const auto held = [](int v, int lo, int hi) { return v <= 0 ? v : clampTo(v, lo, hi); };
+    curves.calcFiltCurve(slot, filter,
+                         {1, held(f.freq, filterKit::minFreq, filterKit::maxFreq), held(f.q, qLo, qHi),
+                          clampTo(f.gain, gainLo, gainHi)});
 }
 
 void setupSpkFilt::updateCurve(int filter)
@@ -567,8 +572,10 @@ void setupSpkFilt::paintButtons(QPainter& p, const QRect& r)
     draw(idFilter, focusFill(focusOn::filter), &filterText);
     controls.button(idFreq).setTextColor(freqBoxRed ? paintKit::colour(paintKit::role::alarm) : fixedColors::ink());
     draw(idFreq, focusFill(focusOn::freq), &freqBox);
-    const QString qText = trText("Q\n%1").arg(f ? QString::number(f->q / 10.0, 'f', 1) : none);
+    // Each value shown within its range.
+    const QString qText = trText("Q\n%1").arg(f ? QString::number(clampTo(f->q, qLo, qHi) / 10.0, 'f', 1) : none);
     draw(idQ, focusFill(focusOn::q), &qText);
-    const QString gainText = trText("Gain\n%1dB").arg(f ? QString::number(f->gain / 10.0, 'f', 1) : none);
+    const QString gainText =
+        trText("Gain\n%1dB").arg(f ? QString::number(clampTo(f->gain, gainLo, gainHi) / 10.0, 'f', 1) : none);
     draw(idGain, focusFill(focusOn::gain), &gainText);
 }

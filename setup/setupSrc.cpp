@@ -159,9 +159,9 @@ void setupSrc::setAudio(int code)
 bool setupSrc::pressedFirst(QPoint p)
 {
     if (buttons[hdmiInput]->rect.contains(p)) {
-        const int next = cfWord(&SharedConfig::hdmiInput) + 1;
+        const long long next = (long long)cfWord(&SharedConfig::hdmiInput) + 1;
         if (cf)
-            cf->hdmiInput = next > 4 || next < 0 ? 0 : next;
+            cf->hdmiInput = next > 4 || next < 0 ? 0 : int(next);
         update();
         notices::send(notices::hdmiInput);
         return true;
@@ -262,7 +262,7 @@ void setupSrc::paintEvent(QPaintEvent* e)
         p.drawLine(285, row, 350, row);
         p.drawLine(350, row, 500, 200);
 
-        const int input = cfWord(&SharedConfig::hdmiInput);
+        const int input = notices::value(notices::hdmiInput);
         buttons[hdmiInput]->text = input == 0 ? trText("Off") : QString::number(input);
         drawPart(p, hdmiInput);
     }

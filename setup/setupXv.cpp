@@ -268,7 +268,7 @@ void setupXv::sync()
     controls.setText(idLoFreq, QString::fromStdString(fToTxt(&cf->loPassFreqs[o])));
     controls.setText(idHiFreq, QString::fromStdString(fToTxt(&cf->hiPassFreqs[o])));
     controls.setText(idId, QString(QChar::fromLatin1(char(cf->mapIds[o] & 0xff))));
-    controls.setText(idTrim, QString::asprintf("%3.1fdB", cf->outputTrims[o] / 10.0));
+    controls.setText(idTrim, QString::asprintf("%3.1fdB", notices::value(notices::outputTrim, o) / 10.0));
     // A frequency whose filter is off reads grey; it stays editable.
     const struct {
         int freq;

@@ -10,6 +10,7 @@
 #include "setup/setupDl.h"
 
 #include <QPaintEvent>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -123,12 +124,19 @@ TEST_F(ChannelDelays, GroupLimit)
         for (int i = 0; i < 24; ++i)
             cf->outputDelays[i] = 0;
         const int n = setupDl::groupSize(c.rev);
-        // The rest of the group in one other output of it (outputs past
-        // both groups are tested against the second).
+        // The rest of the group spread over its other outputs, each within
+        // its range of 0..12000 (outputs past both groups are tested
+        // against the second).
         const bool second = c.output >= n;
-        const int other = second ? (c.output == n ? n + 1 : n) : (c.output == 0 ? 1 : 0);
-        cf->outputDelays[other] = c.groupOthers;
-        cf->outputDelays[second ? 0 : n] += c.elsewhere;
+        auto spread = [&](int first, int sum) {
+            for (int i = first; i < first + n && sum > 0; ++i)
+                if (i != c.output) {
+                    cf->outputDelays[i] = std::min(sum, 12000);
+                    sum -= cf->outputDelays[i];
+                }
+        };
+        spread(second ? n : 0, c.groupOthers);
+        spread(second ? 0 : n, c.elsewhere);
         cf->outputDelays[c.output] = c.before;
         const size_t sentBefore = queue().size();
         setupDl s;

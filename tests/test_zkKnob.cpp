@@ -109,7 +109,8 @@ TEST_F(KnobHub, StepsWaitingForTheGuiThreadAreCoalesced)
         {{2, -2, 1}, {1}},  // the second hand-over finds nothing left
         {{-5}, {-5}},
         {{0}, {}},
-        {{INT32_MAX, 5}, {INT32_MAX}},  // a huge engine count saturates
+        // A huge engine count saturates; the screen gets at most maxDelivered.
+        {{INT32_MAX, 5}, {zkKnob::maxDelivered}},
     };
     for (const row& r : rows) {
         screen.got.clear();

@@ -46,7 +46,8 @@ void faderSetting::draw(QPainter* p)
     f.setStretch(70);
     p->setFont(f);
     p->setPen(QPen(paintKit::colour(paintKit::role::graph), 1));
-    p->drawText(centeredRect(cx, rect.top() + h / 2 - 20, w, 70), 0x84, valueText(fader));
+    // Below the scale: its bottom.
+    p->drawText(centeredRect(cx, rect.top() + h / 2 - 20, w, 70), 0x84, valueText(std::max(fader, 0)));
 }
 
 void faderSetting::turn(int delta)

@@ -1,5 +1,6 @@
 #include "widgets/vSlider.h"
 
+#include "core/blockValue.h"
 #include "widgets/misc.h"
 #include "widgets/paintKit.h"
 
@@ -16,6 +17,11 @@ void vSlider::setRange(int lo, int hi)
     max = hi;
 }
 
+int vSlider::held(int value) const
+{
+    return blockValue::clamp(value, min, max);
+}
+
 QString vSlider::readout(int value)
 {
     return QString::asprintf("%3.1fdB", value / 10.0).left(31);
@@ -23,6 +29,7 @@ QString vSlider::readout(int value)
 
 int vSlider::thumbY(int value) const
 {
+    value = held(value);
     int half = (rect.bottom() - rect.top() + 1) / 2;
     int mid = rect.top() + half;
     int offset = 0;
@@ -35,6 +42,7 @@ int vSlider::thumbY(int value) const
 
 void vSlider::draw(QPainter* p, int value, int selected)
 {
+    value = held(value);
     int left = rect.left(), top = rect.top(), right = rect.right(), bottom = rect.bottom();
     int w = rect.width();
     if (selected) {
