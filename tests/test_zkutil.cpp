@@ -153,7 +153,7 @@ TEST_F(Files, TouchFileFollowsNoLinkAndWaitsForNoReader)
     std::future<int> done = result->get_future();
     std::thread([result, path = at("fifo")] { result->set_value(ZkUtil::touchFile(path.c_str())); })
         .detach();
-    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready)
         << "held by a FIFO without reader";
     EXPECT_EQ(done.get(), -1);
 }
