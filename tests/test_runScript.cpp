@@ -4,16 +4,14 @@
 // SIGTERM or the panel's own end stop the script, and nothing that it
 // started is left behind, nor the forwarded port.
 #include "childProcess.h"
+#include "rfbClient.h"
 #include "sandboxTest.h"
 #include "update/updNames.h"
 
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
 #include <dirent.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,24 +44,10 @@ bool waitFor(const std::function<bool()>& cond, int timeoutMs)
     return true;
 }
 
-int connectLoopback(int port)
-{
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // The panel answers on the forwarded port with the VNC greeting.
 bool vncGreets()
 {
-    int fd = connectLoopback(vncPort);
+    int fd = rfbClient::connectLoopback(vncPort);
     if (fd < 0)
         return false;
     char buf[12] = {};
@@ -81,7 +65,7 @@ bool vncGreets()
 
 bool portClosed()
 {
-    int fd = connectLoopback(vncPort);
+    int fd = rfbClient::connectLoopback(vncPort);
     if (fd >= 0)
         close(fd);
     return fd < 0;

@@ -46,7 +46,9 @@ void putBe32(uint8_t* p, uint32_t v)
     p[3] = uint8_t(v);
 }
 
-int connectLoopback(int port)
+} // namespace
+
+int rfbClient::connectLoopback(int port)
 {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -63,8 +65,6 @@ int connectLoopback(int port)
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return fd;
 }
-
-} // namespace
 
 rfbClient::~rfbClient()
 {

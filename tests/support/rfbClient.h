@@ -21,6 +21,10 @@ public:
     static constexpr uint32_t keyPageUp = 0xff55;
     static constexpr uint32_t keyPageDown = 0xff56;
 
+    // A TCP connection to 127.0.0.1:port (no delay on small writes), or -1
+    // when nothing listens there.
+    static int connectLoopback(int port);
+
     rfbClient() = default;
     ~rfbClient();
     rfbClient(const rfbClient&) = delete;
