@@ -4,6 +4,7 @@
 // SIGTERM or the panel's own end stop the script, and nothing that it
 // started is left behind, nor the forwarded port.
 #include "childProcess.h"
+#include "pollFor.h"
 #include "rfbClient.h"
 #include "sandboxTest.h"
 #include "update/updNames.h"
@@ -32,17 +33,6 @@
 namespace {
 
 constexpr int vncPort = 5900;
-
-bool waitFor(const std::function<bool()>& cond, int timeoutMs)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 // The panel answers on the forwarded port with the VNC greeting.
 bool vncGreets()
@@ -216,7 +206,7 @@ TEST_P(RunScript, StopsEverythingItStarted)
     auto started = startScript(folder);
     childProcess& script = *started;
     ASSERT_TRUE(script.waitLine("stop with Ctrl-C", 30000)) << script.output();
-    ASSERT_TRUE(waitFor(vncGreets, 60000)) << script.output();
+    ASSERT_TRUE(pollFor(vncGreets, 60000)) << script.output();
     const pid_t panel = findBelow(script.pid(), "zk47app");
     ASSERT_GT(panel, 0) << join(descendants(script.pid()));
     ASSERT_GT(findBelow(script.pid(), "zkMgrStandin"), 0) << join(descendants(script.pid()));
@@ -228,7 +218,7 @@ TEST_P(RunScript, StopsEverythingItStarted)
         kill(panel, SIGKILL);
     EXPECT_GE(script.wait(60000), 0) << "the script did not end\n" << script.output();
 
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(pollFor(
         [] {
             reapOrphans();
             return descendants(getpid()).empty();
@@ -256,7 +246,7 @@ TEST(RunScriptDemo, LaysInAUnitAndTakesScriptedLinesWhileViewed)
     ASSERT_TRUE(script.waitLine("stop with Ctrl-C", 30000)) << script.output();
     EXPECT_NE(script.output().find("log: " + log), std::string::npos) << script.output();
     EXPECT_NE(script.output().find(fifo), std::string::npos) << script.output();
-    ASSERT_TRUE(waitFor(vncGreets, 60000)) << script.output();
+    ASSERT_TRUE(pollFor(vncGreets, 60000)) << script.output();
     const pid_t panel = findBelow(script.pid(), "zk47app");
     ASSERT_GT(panel, 0) << join(descendants(script.pid()));
 
@@ -276,7 +266,7 @@ TEST(RunScriptDemo, LaysInAUnitAndTakesScriptedLinesWhileViewed)
 
     // The stand-in took the demo automation at its start and logs where the
     // script said, outside the private /tmp.
-    EXPECT_TRUE(waitFor([&] { return fileText(log).find("*REG UPD") != std::string::npos; }, 60000))
+    EXPECT_TRUE(pollFor([&] { return fileText(log).find("*REG UPD") != std::string::npos; }, 60000))
         << fileText(log);
     EXPECT_NE(fileText(log).find("aut - loaded /rwm/automation.xml"), std::string::npos) << fileText(log);
 
@@ -295,7 +285,7 @@ TEST(RunScriptDemo, LaysInAUnitAndTakesScriptedLinesWhileViewed)
     EXPECT_NE(fileText(log).find("*REG UPD"), std::string::npos) << "the log was not kept";
     struct stat sb;
     EXPECT_NE(stat(fifo.c_str(), &sb), 0) << "the FIFO was left behind";
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(pollFor(
         [] {
             reapOrphans();
             return descendants(getpid()).empty();

@@ -1,6 +1,7 @@
 // zk47app started as a program against the stand-in engine: its start-up
 // lines, the wait for the engine and a running event loop afterwards.
 #include "core/sharedConfig.h"
+#include "pollFor.h"
 #include "sandboxTest.h"
 #include "standinEngine.h"
 
@@ -13,16 +14,6 @@
 #include <thread>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& cond)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (cond())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return cond();
-}
 
 // Each start begins without a shared block from an earlier test.
 void removeBlock()
@@ -79,7 +70,7 @@ TEST_P(startAfterEngine, reusesBlockAndComesUp)
     ASSERT_TRUE(panel->waitLine("gui:reuse", 10000)) << panel->output();
     ASSERT_TRUE(panel->waitLine(c.line, 10000)) << panel->output();
     EXPECT_TRUE(engine.waitMessage("MONITORLEVEL", 10000, "tcp")) << panel->output();
-    ASSERT_TRUE(waitFor([&] { return engine.block()->guiRdy == 1; })) << panel->output();
+    ASSERT_TRUE(pollFor([&] { return engine.block()->guiRdy == 1; })) << panel->output();
     EXPECT_EQ(panel->output().find("gui sleeping"), std::string::npos);
     EXPECT_EQ(panel->output().find("gui:fresh"), std::string::npos);
     expectEventLoop(engine, *panel);
@@ -114,7 +105,7 @@ TEST(startBeforeEngine, createsBlockAndWaitsForEngine)
 
     // The engine comes up later: the panel sees it ready and goes on.
     standinEngine engine;
-    ASSERT_TRUE(waitFor([&] { return cf->guiRdy == 1; })) << panel->output();
+    ASSERT_TRUE(pollFor([&] { return cf->guiRdy == 1; })) << panel->output();
     // The link opens again with the main screen's first request once shown.
     ASSERT_TRUE(engine.waitMessage("^READVU", 10000, "tcp")) << panel->output();
     expectEventLoop(engine, *panel);
@@ -130,7 +121,7 @@ TEST(startBeforeEngine, busyEngineHoldsStartUp)
     ASSERT_TRUE(panel->waitLine("gui sleeping mgrRdy=0", 10000)) << panel->output();
     EXPECT_EQ(engine.block()->guiRdy, 0);
     engine.control("ready 1");
-    ASSERT_TRUE(waitFor([&] { return engine.block()->guiRdy == 1; })) << panel->output();
+    ASSERT_TRUE(pollFor([&] { return engine.block()->guiRdy == 1; })) << panel->output();
     EXPECT_TRUE(panel->running());
 }
 

@@ -3,6 +3,7 @@
 // each way the README names. Every way must move the fader by its steps and
 // announce it with "^FADER". A right click is a touch.
 #include "core/sharedConfig.h"
+#include "pollFor.h"
 #include "rfbClient.h"
 #include "sandboxTest.h"
 #include "standinEngine.h"
@@ -26,17 +27,6 @@ constexpr int startFader = 50;
 // the main screen shows 95 pixels below their usual place.
 constexpr int faderX = 730, faderY = 70, muteY = 170;
 constexpr int leftArrowX = 350, rightArrowX = 450, arrowY = 120;
-
-bool waitFor(const std::function<bool()>& cond, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 void removeBlock()
 {
@@ -96,7 +86,7 @@ protected:
         panel = std::make_unique<childProcess>(std::vector<std::string>{ZK47APP_PATH},
                                                std::vector<std::string>{"QT_QPA_PLATFORM=vnc:size=800x480:port=5900"});
         cf = engine->block();
-        ASSERT_TRUE(waitFor([&] { return cf->guiRdy == 1; }, startMs)) << panel->output();
+        ASSERT_TRUE(pollFor([&] { return cf->guiRdy == 1; }, startMs)) << panel->output();
         ASSERT_TRUE(engine->waitMessage("*REG UPD", startMs, "tcp")) << panel->output();
         std::string why;
         ASSERT_TRUE(viewer.open(vncPort, startMs, &why)) << why << "\n" << panel->output();
@@ -130,15 +120,15 @@ TEST_P(ViewerKnob, MovesTheFaderThroughTheVncServer)
     const knobWay& way = GetParam();
     ASSERT_TRUE(way.turn(viewer));
     const int expected = startFader + way.steps;
-    EXPECT_TRUE(waitFor([&] { return cf->fader == expected; }, effectMs))
+    EXPECT_TRUE(pollFor([&] { return cf->fader == expected; }, effectMs))
         << "fader " << cf->fader << ", expected " << expected << "\n" << panel->output();
 
     // Events are handled in order: once one more Up has arrived, nothing of
     // the way's events is left to come.
     ASSERT_TRUE(viewer.press(rfbClient::keyUp));
-    EXPECT_TRUE(waitFor([&] { return cf->fader == expected + 1; }, effectMs))
+    EXPECT_TRUE(pollFor([&] { return cf->fader == expected + 1; }, effectMs))
         << "fader " << cf->fader << ", expected " << expected + 1;
-    EXPECT_TRUE(waitFor([&] { return faders() >= announced + 2; }, effectMs))
+    EXPECT_TRUE(pollFor([&] { return faders() >= announced + 2; }, effectMs))
         << "no \"^FADER\" for the turn";
 }
 
@@ -152,11 +142,11 @@ TEST_F(Viewed, RightClickOnMuteMutesWhereARightDragDoesNot)
     cf->fader = startFader;
     cf->muted = 0;
     ASSERT_TRUE(rightDrag(viewer, faderX, muteY, {faderX + 30}));
-    EXPECT_TRUE(waitFor([&] { return cf->fader == startFader + 3; }, effectMs))
+    EXPECT_TRUE(pollFor([&] { return cf->fader == startFader + 3; }, effectMs))
         << "fader " << cf->fader << "\n" << panel->output();
     ASSERT_TRUE(viewer.pointer(faderX, muteY, rfbClient::right) && viewer.pointer(faderX, muteY, 0));
     // Had the drag touched Mute, the click would have unmuted.
-    EXPECT_TRUE(waitFor([&] { return queued("^MUTED") == 1 && cf->muted == 1; }, effectMs))
+    EXPECT_TRUE(pollFor([&] { return queued("^MUTED") == 1 && cf->muted == 1; }, effectMs))
         << "muted " << cf->muted << ", ^MUTED " << queued("^MUTED") << " times\n" << panel->output();
     EXPECT_EQ(cf->fader, startFader + 3);
 }
