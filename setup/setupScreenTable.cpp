@@ -24,7 +24,6 @@
 #include "setup/setupEqSet.h"
 #include "setup/setupFlat.h"
 #include "setup/setupFormatOpt.h"
-#include "setup/setupPlaceholder.h"
 #include "setup/setupBe.h"
 #include "setup/setupCh.h"
 #include "setup/setupProfile.h"
@@ -148,7 +147,7 @@ zkInput* build(int id)
     const setupScreenRow* r = row(id);
     if (!r)
         return nullptr;
-    return r->make ? r->make() : new setupPlaceholder(r->id, r->className);
+    return r->make();
 }
 
 const setupScreenRow* rows(int* count)

@@ -7,15 +7,14 @@ class zkInput;
 struct setupScreenRow {
     int id;
     const char* className;      // for id 33 both classes, chosen when built
-    zkInput* (*make)();         // builds the screen (no parent); null: not built yet
+    zkInput* (*make)();         // builds the screen (no parent)
     bool connectCs;             // the shell connects the screen's cs(int)
 };
 
 namespace setupScreenTable {
 // The row of an id, or null for an id without a screen.
 const setupScreenRow* row(int id);
-// Builds the screen of an id (a placeholder while its class is not built
-// yet); null for an id without a screen.
+// Builds the screen of an id; null for an id without a screen.
 zkInput* build(int id);
 // All rows, in id order; `count` rows.
 const setupScreenRow* rows(int* count);

@@ -63,7 +63,6 @@ set(rules
     "setupShell_barDisabled|setupNav|Navigation bar, disabled"
     "setupShell|setupNav|Navigation bar"
     "setupFlat|setupNav|Flat setup menu"
-    "setup_placeholder|setupNav|Setup screen not built yet"
     # Setup: formats, profiles and sources.
     "setupAudio|setupFormats|Audio formats"
     "setupProfile|setupFormats|Channel profiles"
@@ -140,6 +139,7 @@ set(rules
     "vubars|widgets|Level meters"
     "overlay_alert|widgets|Alert overlay"
     "overlay_error|widgets|Error overlay"
+    "overlay_warning_tall|widgets|Warning overlay with a text taller than its area, cut at the area's edges on purpose"
     "overlay_warning|widgets|Warning overlay")
 
 # Words of file names spelled out in captions: pattern > replacement, on the

@@ -7,12 +7,12 @@
 #include "core/noticeCatalogue.h"
 #include "core/screenIds.h"
 #include "core/zk.h"
+#include "core/zkInput.h"
 #include "core/zkIpc.h"
 #include "core/zkKnob.h"
 #include "gallery.h"
 #include "noticeLog.h"
 #include "sandboxTest.h"
-#include "setup/setupPlaceholder.h"
 #include "setup/setupScreenTable.h"
 #include "widgets/controlSet.h"
 #include "widgets/zkCombo.h"
@@ -286,10 +286,6 @@ TEST(SetupTable, EveryIdHasItsRowAndBuilds)
         EXPECT_TRUE(setupScreenTable::row(id)->connectCs) << id;
     for (int id : {2, 26, 30, 34, 36, 44, 55, 58})
         EXPECT_FALSE(setupScreenTable::row(id)->connectCs) << id;
-
-    setupPlaceholder p(24, "setupAes67Streams");
-    p.resize(800, 420);
-    gallery::grab(&p, "setup_placeholder");
     st.theme = nullptr;
     cf = nullptr;
 }
