@@ -21,6 +21,13 @@ if(ZK_BUILD_APP)
     list(APPEND zkDebDepends "libqt6core6 (>= 6.4)" "libqt6gui6 (>= 6.4)"
         "libqt6widgets6 (>= 6.4)" "qt6-qpa-plugins" "libxml2 (>= 2.9)" "libftp4"
         "libcrypt1 (>= 1:4.4)")
+    # What the panel draws with and the programs it starts by name
+    # (core/platform/runtimeNeeds.list; scripts/check-needs.sh holds this
+    # list against that one): its font, the update's signature check and
+    # download, the network screens' route and ping, the USB stick's mount,
+    # the engine's stop before a restore and the splash image's flash erase.
+    list(APPEND zkDebDepends "ttf-bitstream-vera" "gpgv" "wget" "net-tools" "iputils-ping"
+        "mount" "psmisc" "mtd-utils")
 endif()
 list(JOIN zkDebDepends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_STRIP_FILES ON)

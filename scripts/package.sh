@@ -2,8 +2,10 @@
 # Installs a built tree (default build/) into a staging folder, makes the
 # Debian package with cpack and checks both: the programs (built for the
 # package's architecture) and theme files where the board expects them, the
-# package's name, architecture, contents and Debian dependencies, and that
-# apt can install it on this Debian with them. A cross-build (the board's
+# package's name, architecture, contents and Debian dependencies (the
+# libraries, and the programs and font the panel needs at run time, held
+# against core/platform/runtimeNeeds.list), and that apt can install it on
+# this Debian with them. A cross-build (the board's
 # build-armhf/) gives the armhf package, whose dependencies apt resolves
 # among the armhf packages.
 set -euo pipefail
@@ -54,6 +56,8 @@ depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 for p in libc6 libqt6widgets6 libxml2 libftp4 libcrypt1; do
     grep -qw "$p" <<<"$depends" || fail "Depends lacks $p: $depends"
 done
+# The programs the panel starts by name and its font.
+"$root/scripts/check-needs.sh" "$depends"
 echo "$(basename "$deb"): $(grep -c . <<<"$contents") entries; Depends: $depends"
 
 # The dependencies resolve in this Debian: apt plans the install (nothing
@@ -62,12 +66,9 @@ if command -v apt-get >/dev/null && [ "$(id -u)" -eq 0 ]; then
     apt-get install -s --no-install-recommends "$deb" >"$dir/apt-plan.txt" 2>&1 ||
         { cat "$dir/apt-plan.txt" >&2; fail "apt cannot install $deb"; }
     grep -Eq "^Inst zk47(:$arch)? " "$dir/apt-plan.txt" || fail "apt plans no install of zk47"
-    # Each dependency is met by a package of the package's architecture:
-    # installed already, or in apt's plan.
-    for p in $(sed -E 's/\([^)]*\)//g; s/,/ /g' <<<"$depends"); do
-        dpkg-query -W -f='${Status}' "$p:$arch" 2>/dev/null | grep -q 'install ok installed' ||
-            grep -Eq "^Inst $p(:$arch)? " "$dir/apt-plan.txt" ||
-            fail "apt meets the dependency $p with no $arch package"
-    done
+    # Each dependency is met by a package that serves the package's
+    # architecture, installed already or in apt's plan: what the panel runs
+    # and draws with is there after the install.
+    "$root/scripts/check-needs.sh" "$depends" "$dir/apt-plan.txt" "$arch" >/dev/null
     echo "apt would install $(basename "$deb") with $(grep -c '^Inst' "$dir/apt-plan.txt") package(s)"
 fi
