@@ -3,10 +3,14 @@
 # engine: in a window where there is a display, else on Qt's VNC platform,
 # reachable at 127.0.0.1:5900.
 #
-#   bash scripts/run.sh [--no-build]
+#   bash scripts/run.sh [--no-build] [--verbose]
 #
 # --no-build skips the package check and the build and runs what is in the
-# build folder (ZK47_BUILD_DIR, default build/).
+# build folder (ZK47_BUILD_DIR, default build/). The panel's own output (its
+# trace lines) goes to <build>/run/panel.log; --verbose shows it in the
+# terminal instead. Without a display the panel is served on
+# 127.0.0.1:${ZK47_VNC_PORT:-5900}; when that port cannot be served the
+# script says so and ends before it starts anything.
 #
 # Both programs run in private IPC, mount and PID namespaces (and, for VNC,
 # a private network), so that they never meet a real engine's block, queue
@@ -18,7 +22,7 @@
 # of its namespace, and the kernel ends whatever is left there when that
 # shell ends.
 #
-# The stand-in engine takes scripting lines (standin/main.cpp) typed into
+# The stand-in engine takes scripting lines ("help" lists them) typed into
 # this terminal or written into the FIFO <build>/run/standin.in; its log is
 # kept in <build>/run/standin.log until the next run.
 set -euo pipefail
@@ -55,6 +59,7 @@ lay_in_unit_files() {
 
 if [ "${1:-}" = "--inside" ]; then
     mode=$2
+    verbose=$3
     for d in /rwm /qmx /var/log; do mount -t tmpfs -o mode=0755 tmpfs "$d"; done
     if [ "$mode" = vnc ]; then
         mount -t tmpfs -o mode=1777 tmpfs /tmp
@@ -79,16 +84,33 @@ if [ "${1:-}" = "--inside" ]; then
     # as descriptor 3; the panel does not keep it.
     "$bin/standin/zkMgrStandin" --log "$rundir/standin.log" <&3 3<&- &
     engine=$!
-    "$bin/zk47app" 3<&- &
+    if [ "$verbose" = 1 ]; then
+        "$bin/zk47app" 3<&- &
+    else
+        "$bin/zk47app" 3<&- >>"$rundir/panel.log" 2>&1 &
+    fi
     panel=$!
-    stop() { kill -TERM "$panel" "$engine" 2>/dev/null || true; }
+    stopped=0
+    stop() {
+        stopped=1
+        kill -TERM "$panel" "$engine" 2>/dev/null || true
+    }
     trap stop INT TERM
     status=0
     # A trapped signal ends a wait early: wait again until the panel is gone.
-    wait "$panel" || status=$?
+    # (The shell's own word on how the panel ended is not wanted: this
+    # script says it below.)
+    wait "$panel" 2>/dev/null || status=$?
     while kill -0 "$panel" 2>/dev/null; do
-        wait "$panel" || status=$?
+        wait "$panel" 2>/dev/null || status=$?
     done
+    if [ "$stopped" = 0 ]; then
+        echo "the panel ended by itself with status $status"
+        if [ "$verbose" != 1 ]; then
+            echo "its last lines ($rundir/panel.log):"
+            tail -n 10 "$rundir/panel.log" | sed 's/^/  /'
+        fi
+    fi
     kill -TERM "$engine" 2>/dev/null || true
     wait "$engine" 2>/dev/null || true
     rm -rf "$XDG_RUNTIME_DIR"
@@ -96,8 +118,21 @@ if [ "${1:-}" = "--inside" ]; then
 fi
 
 build=1
-if [ "${1:-}" = "--no-build" ]; then
-    build=0
+verbose=0
+for arg in "$@"; do
+    case $arg in
+    --no-build) build=0 ;;
+    --verbose) verbose=1 ;;
+    *)
+        echo "usage: bash scripts/run.sh [--no-build] [--verbose]" >&2
+        exit 2
+        ;;
+    esac
+done
+port=${ZK47_VNC_PORT:-5900}
+if ! [[ $port =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+    echo "ZK47_VNC_PORT=$port is not a TCP port (1 to 65535)" >&2
+    exit 2
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -106,9 +141,9 @@ fi
 if [ "$build" = 1 ]; then
     "$root/scripts/install-deps.sh"
     echo "building zk47app and the stand-in in $bin"
-    # Only what runs here (scripts/test.sh builds the rest). One line per
-    # build step with CMake's percentage; errors still show.
-    "$root/scripts/build.sh" "$bin" --target zk47app zkMgrStandin | sed -un '/^\[ *[0-9]*%\]/p'
+    # Only what runs here (scripts/test.sh builds the rest), as one target.
+    # One line per build step with CMake's percentage; errors still show.
+    "$root/scripts/build.sh" "$bin" --target zk47run | sed -un '/^\[ *[0-9]*%\]/p'
 fi
 mkdir -p /rwm /qmx
 # The mount point of the private /buildversion (an empty file).
@@ -121,80 +156,136 @@ ZK47_RUN_VERSION=$(printf '%d%02d%02d' "${major:-0}" "${minor:-0}" "${patch:-0}"
 ZK47_RUN_BUILD=$(git -c safe.directory='*' -C "$root" describe --always --dirty 2>/dev/null || echo dev)
 export ZK47_RUN_VERSION ZK47_RUN_BUILD
 
-# The stand-in's log and its scripting FIFO, outside the private /tmp. The
-# FIFO stays open for reading and writing on descriptor 3, so that writers
-# may come and go without ending the stand-in's input.
-mkdir -p "$rundir"
-: >"$rundir/standin.log"
-rm -f "$rundir/standin.in"
-mkfifo -m 0600 "$rundir/standin.in"
-# Both belong to whoever called the script through sudo, who may then write
-# into the FIFO and read the log without it.
-if [ -n "${SUDO_UID:-}" ]; then
-    chown "$SUDO_UID:${SUDO_GID:-$SUDO_UID}" "$rundir/standin.in" "$rundir/standin.log"
-fi
-exec 3<>"$rundir/standin.in"
-echo "the stand-in engine's log: $rundir/standin.log"
-echo "script the stand-in: type its lines here, or write them into $rundir/standin.in"
-
 # Every background job in a process group of its own, led by the job's
 # first process: one signal to the group reaches all of the job.
 set -m
 inner=""
 forwarder=""
 feeder=""
+fifo=""
+# The script's own scratch folder (root's alone): the forwarder's errors and
+# the link to the panel's network.
+scratch=$(mktemp -d /tmp/zk47-run.XXXXXX)
+# True while a process of one of the given groups is left.
+any_left() {
+    local g
+    for g in "$@"; do
+        kill -0 -- "$g" 2>/dev/null && return 0
+    done
+    return 1
+}
 cleanup() {
     trap - EXIT INT TERM
     [ -n "$feeder" ] && { kill -TERM "$feeder" 2>/dev/null || true; }
-    rm -f "$rundir/standin.in"
+    [ -n "$fifo" ] && rm -f "$fifo"
     local groups=()
     [ -n "$forwarder" ] && groups+=("-$forwarder")
     [ -n "$inner" ] && groups+=("-$inner")
-    [ ${#groups[@]} -eq 0 ] && return
-    kill -TERM -- "${groups[@]}" 2>/dev/null || true
-    for _ in $(seq 50); do
-        kill -0 -- "${groups[@]}" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    kill -KILL -- "${groups[@]}" 2>/dev/null || true
+    if [ ${#groups[@]} -gt 0 ]; then
+        kill -TERM -- "${groups[@]}" 2>/dev/null || true
+        for _ in $(seq 50); do
+            any_left "${groups[@]}" || break
+            sleep 0.1
+        done
+        any_left "${groups[@]}" && { kill -KILL -- "${groups[@]}" 2>/dev/null || true; }
+        # Reaped here, so that no job's end is reported.
+        wait 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+window=0
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    window=1
+fi
+
+# The VNC port first, before anything else starts: the forwarder listens on
+# the host's loopback port and hands each connection into the panel's
+# private network (through a link made once that network exists; until
+# then a connection is refused). If it cannot listen, nothing is started.
+if [ "$window" = 0 ]; then
+    socat TCP-LISTEN:"$port",bind=127.0.0.1,reuseaddr,fork \
+        EXEC:"nsenter --net=$scratch/panel-net socat STDIO TCP\:127.0.0.1\:5900" \
+        </dev/null >/dev/null 2>"$scratch/forwarder.log" &
+    forwarder=$!
+    listening=0
+    for _ in $(seq 200); do
+        kill -0 "$forwarder" 2>/dev/null || break
+        if ss -Hltnp "sport = :$port" 2>/dev/null | grep -q "pid=$forwarder,"; then
+            listening=1
+            break
+        fi
+        sleep 0.05
+    done
+    if [ "$listening" = 0 ]; then
+        # socat's last word, without its time stamp: "... bind(...): Address already in use".
+        why=$(grep -m1 ' E ' "$scratch/forwarder.log" | sed 's/.*): //; s/.* E //')
+        echo "cannot serve the panel on 127.0.0.1:$port: ${why:-the forwarder did not listen}; choose another port with ZK47_VNC_PORT, e.g. ZK47_VNC_PORT=$((port == 65535 ? 5901 : port + 1)) bash scripts/run.sh" >&2
+        exit 1
+    fi
+fi
+
+# The stand-in's log, the panel's output and the stand-in's scripting FIFO,
+# outside the private /tmp. The FIFO stays open for reading and writing on
+# descriptor 3, so that writers may come and go without ending the
+# stand-in's input.
+mkdir -p "$rundir"
+: >"$rundir/standin.log"
+: >"$rundir/panel.log"
+fifo="$rundir/standin.in"
+rm -f "$fifo"
+mkfifo -m 0600 "$fifo"
+# They belong to whoever called the script through sudo, who may then write
+# into the FIFO and read the logs without it.
+if [ -n "${SUDO_UID:-}" ]; then
+    chown "$SUDO_UID:${SUDO_GID:-$SUDO_UID}" "$fifo" "$rundir/standin.log" "$rundir/panel.log"
+fi
+exec 3<>"$fifo"
+
 # The terminal's lines go to the stand-in. The copy runs in the script's own
 # process group, which holds the terminal, and reads the script's input
-# (a job without job control would read /dev/null).
+# (a job without job control would read /dev/null). It is not the script's
+# job to report on: its end at the stop says nothing.
 { exec 4<&0; } 2>/dev/null || exec 4</dev/null
 set +m
 cat <&4 >&3 4<&- &
 feeder=$!
+disown "$feeder"
 set -m
 exec 4<&-
 
-namespaces=(--ipc --mount --pid --fork --kill-child=SIGTERM --mount-proc --propagation private)
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    unshare "${namespaces[@]}" bash "$0" --inside window </dev/null &
-    inner=$!
-    status=0
-    wait "$inner" || status=$?
-    exit "$status"
+if [ "$window" = 1 ]; then
+    echo "the panel opens in a window on this display"
+else
+    echo "No display: the panel is served by VNC at 127.0.0.1:$port (no password)"
+    echo "connect with a VNC viewer, e.g.: xtigervncviewer 127.0.0.1:$port"
 fi
-
-echo "No display: the panel is served by VNC at 127.0.0.1:5900 (no password)"
-echo "connect with a VNC viewer, e.g.: xtigervncviewer 127.0.0.1:5900"
+if [ "$verbose" = 1 ]; then
+    echo "the panel's output: in this terminal (--verbose)"
+else
+    echo "the panel's output: $rundir/panel.log"
+fi
+echo "the stand-in engine's log: $rundir/standin.log"
+echo "script the stand-in: type its lines here (help lists them), or write them into $fifo"
 echo "stop with Ctrl-C"
-unshare --net "${namespaces[@]}" bash "$0" --inside vnc </dev/null &
-inner=$!
-# Forward host loopback port 5900 into the panel's private network, once
-# that network exists.
-for _ in $(seq 100); do
-    [ "$(readlink "/proc/$inner/ns/net" 2>/dev/null)" != "$(readlink /proc/self/ns/net)" ] && break
-    sleep 0.05
-done
-socat TCP-LISTEN:5900,bind=127.0.0.1,reuseaddr,fork \
-    EXEC:"nsenter --net=/proc/$inner/ns/net socat STDIO TCP\:127.0.0.1\:5900" </dev/null &
-forwarder=$!
+
+namespaces=(--ipc --mount --pid --fork --kill-child=SIGTERM --mount-proc --propagation private)
+if [ "$window" = 1 ]; then
+    unshare "${namespaces[@]}" bash "$0" --inside window "$verbose" </dev/null &
+    inner=$!
+else
+    unshare --net "${namespaces[@]}" bash "$0" --inside vnc "$verbose" </dev/null &
+    inner=$!
+    # The forwarder's way into the panel's private network, once it exists.
+    for _ in $(seq 100); do
+        [ "$(readlink "/proc/$inner/ns/net" 2>/dev/null)" != "$(readlink /proc/self/ns/net)" ] && break
+        sleep 0.05
+    done
+    ln -s "/proc/$inner/ns/net" "$scratch/panel-net"
+fi
 status=0
 wait "$inner" || status=$?
 exit "$status"

@@ -1,8 +1,10 @@
 // scripts/run.sh as a new user meets it without a display: the panel is
-// served over VNC with what an installed unit has laid in; the stand-in
-// takes scripted lines and keeps its log in the build folder; Ctrl-C,
-// SIGTERM or the panel's own end stop the script, and nothing that it
-// started is left behind, nor the forwarded port.
+// served over VNC with what an installed unit has laid in; the terminal
+// holds the script's lines while the panel's traces go to its log; the
+// stand-in takes scripted lines and keeps its log in the build folder;
+// Ctrl-C, SIGTERM or the panel's own end stop the script, and nothing that
+// it started is left behind, nor the forwarded port. A port that cannot be
+// served ends the script before it starts anything.
 #include "childProcess.h"
 #include "pollFor.h"
 #include "rfbClient.h"
@@ -10,9 +12,12 @@
 #include "update/updNames.h"
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,9 +40,9 @@ namespace {
 constexpr int vncPort = 5900;
 
 // The panel answers on the forwarded port with the VNC greeting.
-bool vncGreets()
+bool vncGreets(int port = vncPort)
 {
-    int fd = rfbClient::connectLoopback(vncPort);
+    int fd = rfbClient::connectLoopback(port);
     if (fd < 0)
         return false;
     char buf[12] = {};
@@ -169,11 +174,11 @@ private:
 };
 
 // Starts the script on the test's own build folder, without a display.
-std::unique_ptr<childProcess> startScript(const buildFolder& folder)
+std::unique_ptr<childProcess> startScript(const buildFolder& folder, std::vector<std::string> env = {})
 {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    std::vector<std::string> env{"ZK47_BUILD_DIR=" + folder.path()};
+    env.push_back("ZK47_BUILD_DIR=" + folder.path());
 #ifdef ZK_ASAN
     // The script's own process handling is what this checks: no leak report
     // at the programs' exit, which would outlast the test's limits.
@@ -182,6 +187,38 @@ std::unique_ptr<childProcess> startScript(const buildFolder& folder)
     return std::make_unique<childProcess>(
         std::vector<std::string>{"/bin/bash", ZK_SOURCE_DIR "/scripts/run.sh", "--no-build"}, env);
 }
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> all;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        all.push_back(line);
+    return all;
+}
+
+// Takes a loopback port as another program would.
+class takenPort {
+public:
+    explicit takenPort(int port)
+    {
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(uint16_t(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        taken = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd, 1) == 0;
+    }
+    ~takenPort()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    bool taken = false;
+
+private:
+    int fd = -1;
+};
 
 struct stopCase {
     const char* name;
@@ -206,7 +243,7 @@ TEST_P(RunScript, StopsEverythingItStarted)
     auto started = startScript(folder);
     childProcess& script = *started;
     ASSERT_TRUE(script.waitLine("stop with Ctrl-C", 30000)) << script.output();
-    ASSERT_TRUE(pollFor(vncGreets, 60000)) << script.output();
+    ASSERT_TRUE(pollFor([] { return vncGreets(); }, 60000)) << script.output();
     const pid_t panel = findBelow(script.pid(), "zk47app");
     ASSERT_GT(panel, 0) << join(descendants(script.pid()));
     ASSERT_GT(findBelow(script.pid(), "zkMgrStandin"), 0) << join(descendants(script.pid()));
@@ -217,6 +254,17 @@ TEST_P(RunScript, StopsEverythingItStarted)
     else
         kill(panel, SIGKILL);
     EXPECT_GE(script.wait(60000), 0) << "the script did not end\n" << script.output();
+    if (!c.signal) {
+        // How the panel ended, and the end of its log, told once by the
+        // script and not by the shell.
+        EXPECT_NE(script.output().find("the panel ended by itself with status 137\n"), std::string::npos)
+            << script.output();
+        EXPECT_NE(script.output().find("its last lines (" + folder.path() + "/run/panel.log):"),
+                  std::string::npos)
+            << script.output();
+        EXPECT_EQ(script.output().find("Killed"), std::string::npos) << script.output();
+    }
+    EXPECT_EQ(script.output().find("Terminated"), std::string::npos) << script.output();
 
     EXPECT_TRUE(pollFor(
         [] {
@@ -246,13 +294,31 @@ TEST(RunScriptDemo, LaysInAUnitAndTakesScriptedLinesWhileViewed)
     ASSERT_TRUE(script.waitLine("stop with Ctrl-C", 30000)) << script.output();
     EXPECT_NE(script.output().find("log: " + log), std::string::npos) << script.output();
     EXPECT_NE(script.output().find(fifo), std::string::npos) << script.output();
-    ASSERT_TRUE(pollFor(vncGreets, 60000)) << script.output();
+    ASSERT_TRUE(pollFor([] { return vncGreets(); }, 60000)) << script.output();
     const pid_t panel = findBelow(script.pid(), "zk47app");
     ASSERT_GT(panel, 0) << join(descendants(script.pid()));
 
-    // The colour file was there when the panel read its colours.
-    EXPECT_NE(script.output().find("COLORS: CMD"), std::string::npos) << script.output();
-    EXPECT_EQ(script.output().find("COLORS: failed"), std::string::npos) << script.output();
+    // The terminal holds the script's own lines and the stand-in's; the
+    // panel's traces are in its log, which the script named. The colour
+    // file was there when the panel read its colours.
+    const std::string panelLog = folder.path() + "/run/panel.log";
+    EXPECT_NE(script.output().find("the panel's output: " + panelLog), std::string::npos) << script.output();
+    EXPECT_TRUE(pollFor([&] { return fileText(panelLog).find("COLORS: CMD") != std::string::npos; }, 30000))
+        << fileText(panelLog);
+    EXPECT_EQ(fileText(panelLog).find("COLORS: failed"), std::string::npos) << fileText(panelLog);
+    const char* const scriptLines[] = {"No display: the panel is served by VNC at 127.0.0.1:5900 (no password)",
+                                       "connect with a VNC viewer, e.g.: xtigervncviewer 127.0.0.1:5900",
+                                       "the panel's output: ",
+                                       "the stand-in engine's log: ",
+                                       "script the stand-in: ",
+                                       "stop with Ctrl-C",
+                                       "standin: "};
+    for (const std::string& line : lines(script.output())) {
+        bool known = false;
+        for (const char* start : scriptLines)
+            known = known || line.rfind(start, 0) == 0;
+        EXPECT_TRUE(known) << "not the script's line: " << line;
+    }
 
     // What the panel sees of the unit, in its own mounts.
     const std::string unit = "/proc/" + std::to_string(panel) + "/root";
@@ -285,6 +351,53 @@ TEST(RunScriptDemo, LaysInAUnitAndTakesScriptedLinesWhileViewed)
     EXPECT_NE(fileText(log).find("*REG UPD"), std::string::npos) << "the log was not kept";
     struct stat sb;
     EXPECT_NE(stat(fifo.c_str(), &sb), 0) << "the FIFO was left behind";
+    EXPECT_TRUE(pollFor(
+        [] {
+            reapOrphans();
+            return descendants(getpid()).empty();
+        },
+        30000))
+        << "left running:\n" << join(descendants(getpid()));
+}
+
+TEST(RunScriptPort, ATakenPortEndsTheScriptBeforeItStartsAnything)
+{
+    REQUIRE_SANDBOX();
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    buildFolder folder;
+    // What the last run left in the logs stays.
+    std::filesystem::create_directories(folder.path() + "/run");
+    const std::string log = folder.path() + "/run/standin.log";
+    std::ofstream(log) << "the last run's log\n";
+
+    takenPort other(vncPort);
+    ASSERT_TRUE(other.taken);
+    auto started = startScript(folder);
+    childProcess& script = *started;
+    EXPECT_EQ(script.wait(60000), 1) << script.output();
+    const std::vector<std::string> said = lines(script.output());
+    ASSERT_EQ(said.size(), 1u) << script.output();
+    EXPECT_NE(said[0].find("127.0.0.1:5900"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("Address already in use"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("ZK47_VNC_PORT="), std::string::npos) << said[0];
+    EXPECT_TRUE(pollFor(
+        [] {
+            reapOrphans();
+            return descendants(getpid()).empty();
+        },
+        30000))
+        << "left running:\n" << join(descendants(getpid()));
+    EXPECT_EQ(fileText(log), "the last run's log\n");
+    struct stat sb;
+    EXPECT_NE(stat((folder.path() + "/run/standin.in").c_str(), &sb), 0) << "a FIFO was made";
+
+    // Another port, as the line says.
+    auto again = startScript(folder, {"ZK47_VNC_PORT=5901"});
+    ASSERT_TRUE(again->waitLine("stop with Ctrl-C", 30000)) << again->output();
+    EXPECT_NE(again->output().find("127.0.0.1:5901"), std::string::npos) << again->output();
+    EXPECT_TRUE(pollFor([] { return vncGreets(5901); }, 60000)) << again->output();
+    again->signal(SIGTERM);
+    EXPECT_GE(again->wait(60000), 0) << again->output();
     EXPECT_TRUE(pollFor(
         [] {
             reapOrphans();
