@@ -1,9 +1,15 @@
 #include "netNs.h"
 
+#include "pollFor.h"
+
+#include <net/if.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace netNs {
@@ -16,6 +22,19 @@ bool sh(const std::string& command)
 
 int resolverBinds = 0;
 
+// The interface's running flag as a reader of its flags sees it.
+bool running(const char* name)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    ifreq ifr = {};
+    strncpy(ifr.ifr_name, name, IFNAMSIZ - 1);
+    const bool ok = ioctl(fd, SIOCGIFFLAGS, &ifr) == 0 && (ifr.ifr_flags & IFF_RUNNING);
+    close(fd);
+    return ok;
+}
+
 } // namespace
 
 bool addEth0(const std::string& cidr, const std::string& broadcast, const std::string& gateway)
@@ -26,7 +45,11 @@ bool addEth0(const std::string& cidr, const std::string& broadcast, const std::s
               sh("ip link set eth0peer up") && sh("ip link set eth0 up");
     if (ok && !gateway.empty())
         ok = sh("ip route add default via " + gateway + " dev eth0");
-    return ok;
+    // "ip link set up" returns before the link is running: the kernel
+    // turns the carrier into the running flag in work of its own, which a
+    // busy machine runs late (a hundred milliseconds and more). Both ends,
+    // so that what goes out of eth0 also reaches its peer.
+    return ok && pollFor([] { return running("eth0") && running("eth0peer"); }, 30000);
 }
 
 bool removeEth0()

@@ -11,6 +11,7 @@ namespace netNs {
 
 // eth0 with the address ("10.9.0.5/24"), the broadcast address and a
 // default route through gateway ("" for none); an earlier eth0 goes first.
+// True once both ends of the pair report themselves running (at most 30 s).
 bool addEth0(const std::string& cidr, const std::string& broadcast, const std::string& gateway);
 // Takes eth0 away (true when there is none afterwards).
 bool removeEth0();
