@@ -22,6 +22,7 @@
 #include "setup/setupPm.h"
 #include "setup/setupSrc.h"
 #include "setup/setupScreenTable.h"
+#include "setup/setupXv.h"
 #include "widgets/vSlider.h"
 
 #include <QTest>
@@ -174,6 +175,7 @@ struct actedCase {
 };
 
 int32_t* pinkBits() { return reinterpret_cast<int32_t*>(&cf->obePink); }
+int32_t* firstOutputId() { return &cf->mapIds[0]; }
 
 const actedCase actedCases[] = {
     // Bass extension pink noise: bit 0 Center, bit 1 LFE.
@@ -182,6 +184,11 @@ const actedCase actedCases[] = {
     {"pink all bits, LFE tapped", screenId::be, pinkBits, -1, 3, setupBe::idLfe, 0, 1, "^OBEPINK"},
     {"pink all bits, Center tapped", screenId::be, pinkBits, -1, 3, setupBe::idCenter, 0, 2, "^OBEPINK"},
     {"pink INT_MIN, Center tapped", screenId::be, pinkBits, INT_MIN, 0, setupBe::idCenter, 0, 1, "^OBEPINK"},
+    // Crossover ID of output 1: the letter is the word's low byte.
+    {"ID M + 256, knob forward", screenId::xv, firstOutputId, 'M' + 256, 'M', setupXv::idId, 1, 'H', "^MAPID"},
+    {"ID H in a negative word, knob back", screenId::xv, firstOutputId, int32_t(0xffffff00u | 'H'), 'H',
+     setupXv::idId, -1, 'M', "^MAPID"},
+    {"ID X + 512, knob forward", screenId::xv, firstOutputId, 'X' + 512, 'X', setupXv::idId, 1, 'L', "^MAPID"},
 };
 
 } // namespace
