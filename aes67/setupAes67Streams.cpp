@@ -136,7 +136,10 @@ void setupAes67Streams::knobEvent(int delta)
     const int e = routeEntry(stream, channel, channels);
     if (e < 0 || src <= 0)
         return;
-    const long long v = std::clamp((long long)cf->aes67Routes[e] + delta, 0LL, (long long)src - 1);
+    // The step starts from the source shown (the stored value's remainder),
+    // so that a value stored out of range moves from what the operator
+    // sees instead of landing on the last source.
+    const long long v = std::clamp((long long)(cf->aes67Routes[e] % src) + delta, 0LL, (long long)src - 1);
     *notices::field(notices::awRoute, e) = int32_t(v);
     refresh();
     notices::send(notices::awRoute);

@@ -32,6 +32,8 @@ struct pinkBox {
     uint32_t bit;
 };
 const pinkBox pinkBoxes[] = {{setupBe::idCenter, 1u}, {setupBe::idLfe, 2u}};
+// The bits the boxes show.
+constexpr uint32_t shownBits = 1u | 2u;
 
 } // namespace
 
@@ -53,7 +55,9 @@ void setupBe::pressed(const controlSet::hit& h)
 {
     for (const pinkBox& b : pinkBoxes)
         if (h.id == b.id && cf) {
-            notices::commit(notices::obePink, int(cf->obePink ^ b.bit));
+            // The bit flips on the boxes as drawn: any other bits of the
+            // stored word are dropped, never carried into the new value.
+            notices::commit(notices::obePink, int((cf->obePink & shownBits) ^ b.bit));
             refresh();
             return;
         }

@@ -235,7 +235,8 @@ void setupXv::knobTurned(int steps)
         break;
     }
     case idId:
-        notices::commit(notices::mapId, nextId(cf->mapIds[o], steps), o);
+        // From the letter shown, the low byte of the word.
+        notices::commit(notices::mapId, nextId(cf->mapIds[o] & 0xff, steps), o);
         refresh(controls.rect(idId));
         refresh(matrixRect);
         break;

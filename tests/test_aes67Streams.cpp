@@ -15,6 +15,7 @@
 #include "widgets/zkCombo.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -140,7 +141,10 @@ TEST_F(Aes67Streams, KnobClampedAgainstTheSourceCount)
     ASSERT_EQ(s.selectedChannel(), 3);
     struct knobCase {
         int before, delta, after;
-    } cases[] = {{0, 2, 2}, {2, 100, 15}, {15, 1, 15}, {15, -100, 0}, {0, -1, 0}, {40, 0, 15}, {-7, 1, 0}};
+    // A value stored out of range steps from the source it shows (40 of 16
+    // shows 9): 40 turned by one gives the tenth source, not the last.
+    } cases[] = {{0, 2, 2}, {2, 100, 15}, {15, 1, 15}, {15, -100, 0}, {0, -1, 0}, {40, 0, 8}, {40, 1, 9},
+                 {-7, 1, 0}, {INT_MIN, 1, 1}, {INT_MAX, -1, 14}};
     texts expected;
     for (const knobCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before << " " << c.delta);

@@ -2,8 +2,9 @@
 // large, NaN): a screen shows a value outside its field's range as the
 // nearest value of the range, computes nothing from it that can overflow
 // (the sanitizer build stops on that), draws nothing of it off its place,
-// never writes it back and sends no notice for it. Also the engine's
-// KNOBCLICK steps, which may carry any number.
+// never writes it back and sends no notice for it; a tap or a knob step on
+// such a value acts on the value as shown. Also the engine's KNOBCLICK
+// steps, which may carry any number.
 #include "channelScreenFixture.h"
 
 #include "core/blockValue.h"
@@ -14,12 +15,14 @@
 #include "screens/monitorCon.h"
 #include "screens/monitorMix.h"
 #include "screens/screenMain.h"
+#include "setup/setupBe.h"
 #include "setup/setupDelay.h"
 #include "setup/setupDl.h"
 #include "setup/setupEq.h"
 #include "setup/setupPm.h"
 #include "setup/setupSrc.h"
 #include "setup/setupScreenTable.h"
+#include "setup/setupXv.h"
 #include "widgets/vSlider.h"
 
 #include <QTest>
@@ -156,6 +159,38 @@ const shownCase shownCases[] = {
      1000, everything, speakerAt1k},
 };
 
+// A tap on a control, or a knob step on it once it is selected (steps not
+// 0), over a hostile word that the screen shows as another value (the
+// bits of a check box, the letter of a low byte): the result is the one
+// that value brings, with the same notice; bits the screen does not show
+// are not carried into it.
+struct actedCase {
+    const char* what;
+    int screen;
+    int32_t* (*field)();
+    int32_t hostile, shown;
+    int control, steps;
+    int32_t after;
+    const char* notice;
+};
+
+int32_t* pinkBits() { return reinterpret_cast<int32_t*>(&cf->obePink); }
+int32_t* firstOutputId() { return &cf->mapIds[0]; }
+
+const actedCase actedCases[] = {
+    // Bass extension pink noise: bit 0 Center, bit 1 LFE.
+    {"pink 6, LFE tapped", screenId::be, pinkBits, 6, 2, setupBe::idLfe, 0, 0, "^OBEPINK"},
+    {"pink 6, Center tapped", screenId::be, pinkBits, 6, 2, setupBe::idCenter, 0, 3, "^OBEPINK"},
+    {"pink all bits, LFE tapped", screenId::be, pinkBits, -1, 3, setupBe::idLfe, 0, 1, "^OBEPINK"},
+    {"pink all bits, Center tapped", screenId::be, pinkBits, -1, 3, setupBe::idCenter, 0, 2, "^OBEPINK"},
+    {"pink INT_MIN, Center tapped", screenId::be, pinkBits, INT_MIN, 0, setupBe::idCenter, 0, 1, "^OBEPINK"},
+    // Crossover ID of output 1: the letter is the word's low byte.
+    {"ID M + 256, knob forward", screenId::xv, firstOutputId, 'M' + 256, 'M', setupXv::idId, 1, 'H', "^MAPID"},
+    {"ID H in a negative word, knob back", screenId::xv, firstOutputId, int32_t(0xffffff00u | 'H'), 'H',
+     setupXv::idId, -1, 'M', "^MAPID"},
+    {"ID X + 512, knob forward", screenId::xv, firstOutputId, 'X' + 512, 'X', setupXv::idId, 1, 'L', "^MAPID"},
+};
+
 } // namespace
 
 TEST(BlockValue, ClampsWideValuesFloatsAndIndexes)
@@ -236,6 +271,39 @@ TEST_F(HostileBlock, ShownAsTheNearestValueNeitherWrittenNorSent)
         const QRect area = c.area.isNull() ? nearest.rect() : c.area;
         EXPECT_TRUE(hostile.copy(area) == nearest.copy(area)) << "shown otherwise than " << c.nearest;
         EXPECT_FALSE(other.copy(area) == nearest.copy(area)) << c.other << " not told from " << c.nearest;
+    }
+}
+
+// The hostile word is drawn as the value shown, and a tap or knob step on
+// it writes and sends what the same action on that value does.
+TEST_F(HostileBlock, TapOrKnobActsOnTheValueShown)
+{
+    for (const actedCase& c : actedCases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> w = build(c.screen);
+        auto& s = static_cast<setupScreen&>(*w);
+        if (c.steps != 0)
+            pressControl(s, s.controls, c.control);
+        int32_t* f = c.field();
+        const int32_t from[] = {c.shown, c.hostile};
+        QImage drawn[2];
+        texts sent[2];
+        for (int i = 0; i < 2; ++i) {
+            *f = from[i];
+            drawn[i] = seen(s);
+            sync();
+            const size_t before = queue().size();
+            if (c.steps != 0)
+                turn(s, c.steps);
+            else
+                pressControl(s, s.controls, c.control);
+            sync();
+            EXPECT_EQ(*f, c.after) << "from " << from[i];
+            sent[i] = queueFrom(before);
+        }
+        EXPECT_TRUE(drawn[1] == drawn[0]) << "not drawn as " << c.shown;
+        EXPECT_EQ(sent[0], texts{c.notice});
+        EXPECT_EQ(sent[1], sent[0]);
     }
 }
 
