@@ -18,7 +18,7 @@
 # of its namespace, and the kernel ends whatever is left there when that
 # shell ends.
 #
-# The stand-in engine takes scripting lines (standin/main.cpp) typed into
+# The stand-in engine takes scripting lines ("help" lists them) typed into
 # this terminal or written into the FIFO <build>/run/standin.in; its log is
 # kept in <build>/run/standin.log until the next run.
 set -euo pipefail

@@ -40,6 +40,17 @@ public:
     static void requestStop();
 
 private:
+    // A scripting line's first word names the command; the rest of the line
+    // is its argument. "help" prints this table.
+    struct scriptCommand {
+        const char* name;
+        const char* synopsis;       // its arguments, "" for none
+        const char* description;    // one line
+        // false (with what it expected) when the argument does not fit
+        bool (*run)(engineServer& s, const std::string& arg, std::string* why);
+    };
+    static const std::vector<scriptCommand>& scriptCommands();
+
     struct connection {
         int fd = -1;
         int port = 0;
@@ -88,7 +99,8 @@ private:
     void broadcast(const std::string& frame, bool rtaOnly = false);
     connection* byId(uint64_t id);
     void readStdin();
-    bool control(const std::string& line, std::string* why);
+    void control(const std::string& line);
+    void printHelp();
     void runTimers();
     void goAway();
     void comeBack();

@@ -6,8 +6,8 @@
 // The token of the TCP link comes from the file named by ZK47_AUTH_FILE
 // (default /rwm/zk47.auth); the unit's setup and operator passwords from
 // ZK47_SETUP_PASSWORD and ZK47_OP_PASSWORD ("-", none, when unset).
-// Scripting lines on standard input: one command a line, as listed in
-// engineServer::control (send, raw, rta, set, changed, quit and others).
+// Scripting lines on standard input: one command a line; "help" lists them
+// (the table is engineServer::scriptCommands).
 // At its start it takes the automation file it kept (/rwm/automation.xml),
 // when there is one: its Button events label the manual screen's buttons.
 #include "engineServer.h"

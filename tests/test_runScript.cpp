@@ -277,7 +277,7 @@ TEST(RunScriptDemo, LaysInAUnitAndTakesScriptedLinesWhileViewed)
         std::ofstream toStandin(fifo);
         toStandin << "no-such-command from the fifo\n";
     }
-    EXPECT_TRUE(script.waitLine("standin: bad command \"no-such-command from the fifo\"", 10000))
+    EXPECT_TRUE(script.waitLine("standin: unknown command \"no-such-command\": type help for the list", 10000))
         << script.output();
 
     script.signal(SIGTERM);

@@ -1,6 +1,7 @@
 // The stand-in engine as a running program: the link's handshake and its
-// refusals, the scripting lines, the queue log, the requests answered in
-// the shared block and the captions it takes from its automation file.
+// refusals, the scripting lines and their list, the queue log, the requests
+// answered in the shared block and the captions it takes from its automation
+// file.
 #include "sandboxTest.h"
 #include "standinEngine.h"
 #include "standin/automationStore.h"
@@ -517,6 +518,80 @@ TEST_F(StandinProgram, AnalyserFramesOnlyWhileSubscribed)
     f = b->next();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->text, "END") << "the other panel never got analyser frames";
+}
+
+// "help" lists the commands that the lines are read with.
+TEST_F(StandinProgram, HelpListsEveryCommandWithItsArgumentsAndWhatItDoes)
+{
+    engine->control("help");
+    const std::string out = engine->process().output();
+    const size_t head = out.find("standin: scripting commands");
+    ASSERT_NE(head, std::string::npos) << out;
+    std::istringstream lines(out.substr(out.find('\n', head) + 1));
+    std::map<std::string, std::string> usage;   // name -> its arguments
+    std::string line;
+    while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+        // "  <name> <arguments>   <what it does>"
+        const size_t gap = line.find("   ", 2);
+        ASSERT_NE(gap, std::string::npos) << "no description: " << line;
+        const std::string description = line.substr(line.find_first_not_of(' ', gap));
+        EXPECT_GE(description.size(), 10u) << line;
+        const std::string left = line.substr(2, gap - 2);
+        const std::string name = left.substr(0, left.find(' '));
+        const std::string args = name.size() < left.size() ? left.substr(name.size() + 1) : "";
+        EXPECT_TRUE(usage.emplace(name, args).second) << "listed twice: " << name;
+    }
+    EXPECT_EQ(line, "standin: done 1") << "the list ends before the acknowledgement";
+
+    const std::map<std::string, std::string> known = {
+        {"send", "<text>"}, {"send0", "<text>"}, {"raw", "<hex bytes>"}, {"rta", ""}, {"close", ""},
+        {"hold", "<request>"}, {"delay", "<request> <ms>"}, {"answer", "<request>"},
+        {"flood", "<count> <text>"}, {"stop", ""}, {"start", ""}, {"drain", "0|1"}, {"qbytes", "<bytes>"},
+        {"requeue", ""}, {"ready", "0|1"}, {"power", "0|1"}, {"set", "<field> [<index>] <value>"},
+        {"changed", ""}, {"follow", "<notice>"}, {"newformat", "<source> <name>"}, {"fmtpopup", "0|1"},
+        {"autbutton", "<table> <slot> [<text>]"}, {"autin", "<hex>"}, {"projlevels", "<left> <right>"},
+        {"azgrid", "<grid>"}, {"rtaband", "<band> <level>|free"}, {"diracsets", "[<name>|...]"},
+        {"diracreply", "<argument>|-"}, {"capture", "[<hex bytes>]"}, {"serial", "<text>"},
+        {"quit", ""}, {"help", ""}};
+    for (const auto& [name, args] : known) {
+        auto listed = usage.find(name);
+        if (listed == usage.end())
+            ADD_FAILURE() << "not listed: " << name << "\n" << out;
+        else
+            EXPECT_EQ(listed->second, args) << name;
+    }
+}
+
+struct refusedLine {
+    const char* line;
+    const char* said;
+};
+
+// What the stand-in says of a line it cannot carry out; it goes on with the
+// next line all the same.
+TEST_F(StandinProgram, NamesWhatItCannotCarryOut)
+{
+    const refusedLine cases[] = {
+        {"foo", "standin: unknown command \"foo\": type help for the list\n"},
+        {"no-such-command with words", "standin: unknown command \"no-such-command\": type help for the list\n"},
+        {"Send X", "standin: unknown command \"Send\": type help for the list\n"},
+        {"delay SERIALNO soon",
+         "standin: bad command \"delay SERIALNO soon\": expected a request and a delay in ms "
+         "(usage: delay <request> <ms>)\n"},
+        {"hold", "standin: bad command \"hold\": expected a request (usage: hold <request>)\n"},
+        {"stop now", "standin: bad command \"stop now\": expected nothing after it (usage: stop)\n"},
+        {"set noSuchField 1", "standin: bad command \"set noSuchField 1\": no such field "
+                              "(usage: set <field> [<index>] <value>)\n"},
+    };
+    unsigned done = 0;
+    for (const refusedLine& c : cases) {
+        const size_t before = engine->process().output().size();
+        engine->control(c.line);
+        const std::string said = engine->process().output().substr(before);
+        EXPECT_EQ(said, c.said + ("standin: done " + std::to_string(++done) + "\n")) << c.line;
+    }
+    engine->control("ready 0");
+    EXPECT_EQ(cf->mgrRdy, 0) << "a good line after the refused ones";
 }
 
 class StandinNotReady : public StandinProgram {
