@@ -106,6 +106,7 @@ int engineServer::run()
     printf("standin: ready\n");
     fflush(stdout);
     loop();
+    log.flush();
     printf("standin: quit\n");
     fflush(stdout);
     return 0;
@@ -114,7 +115,7 @@ int engineServer::run()
 bool engineServer::setUp()
 {
     std::string why;
-    if (!log.open(opt.logPath, &why)) {
+    if (!log.open(opt.logPath, opt.logEach ? engineLog::form::eachMessage : engineLog::form::summarised, &why)) {
         fprintf(stderr, "standin: log %s\n", why.c_str());
         return false;
     }
@@ -200,6 +201,7 @@ void engineServer::loop()
         }
         conns.remove_if([](const connection& c) { return c.fd < 0; });
         runTimers();
+        log.tick();
     }
 }
 

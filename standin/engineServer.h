@@ -23,6 +23,7 @@ namespace standin {
 
 struct serverOptions {
     std::string logPath = "/tmp/zkmgr.log";
+    bool logEach = false;           // every message on its own line, the meter handshake too
     std::string authPath;           // empty: authToken::defaultPath()
     bool notReady = false;          // mgrRdy stays 0 until "ready 1"
     std::string setupPassword = "-";

@@ -269,6 +269,10 @@ TEST(RunScriptDemo, LaysInAUnitAndTakesScriptedLinesWhileViewed)
     EXPECT_TRUE(pollFor([&] { return fileText(log).find("*REG UPD") != std::string::npos; }, 60000))
         << fileText(log);
     EXPECT_NE(fileText(log).find("aut - loaded /rwm/automation.xml"), std::string::npos) << fileText(log);
+    // The meter requests of the main screen are counted, not written one a line.
+    EXPECT_TRUE(pollFor([&] { return fileText(log).find(" ^READVU x") != std::string::npos; }, 60000))
+        << fileText(log);
+    EXPECT_FALSE(std::regex_search(fileText(log), std::regex(" \\^READVU\n"))) << fileText(log);
 
     // A line typed into the terminal, then one written into the FIFO.
     script.writeLine("changed");

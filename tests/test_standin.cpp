@@ -1,7 +1,7 @@
 // The stand-in engine as a running program: the link's handshake and its
-// refusals, the scripting lines and their list, the queue log, the requests
-// answered in the shared block and the captions it takes from its automation
-// file.
+// refusals, the scripting lines and their list, the queue log (each message,
+// or the meter requests counted), the requests answered in the shared block
+// and the captions it takes from its automation file.
 #include "sandboxTest.h"
 #include "standinEngine.h"
 #include "standin/automationStore.h"
@@ -148,11 +148,12 @@ protected:
         if (!sandbox::active())
             GTEST_SKIP() << "needs the private namespaces (root)";
         token = testAuthToken();
-        engine = std::make_unique<standinEngine>(extraArgs());
+        engine = std::make_unique<standinEngine>(extraArgs(), logForm());
         cf = engine->block();
         ASSERT_NE(cf, nullptr);
     }
     virtual std::vector<std::string> extraArgs() { return {}; }
+    virtual standinEngine::logForm logForm() { return standinEngine::logForm::eachMessage; }
     // A client registered from port 15001 that has seen its "STS READY".
     std::unique_ptr<rawClient> panel(int port = 15001)
     {
@@ -592,6 +593,84 @@ TEST_F(StandinProgram, NamesWhatItCannotCarryOut)
     }
     engine->control("ready 0");
     EXPECT_EQ(cf->mgrRdy, 0) << "a good line after the refused ones";
+}
+
+// The default log, as the run script gets it: the meter requests counted,
+// at most once a second for each channel, around the lines that matter.
+class StandinCountedLog : public StandinProgram {
+protected:
+    standinEngine::logForm logForm() override { return standinEngine::logForm::summarised; }
+
+    // "^READVU x<n>" -> n; 0 for any other text.
+    static long meterCount(const engineLogEntry& e)
+    {
+        const std::string head = "^READVU x";
+        if (e.text.rfind(head, 0) != 0)
+            return 0;
+        const long n = atol(e.text.c_str() + head.size());
+        EXPECT_GT(n, 0) << e.text;
+        EXPECT_EQ(e.text, head + std::to_string(n));
+        return n;
+    }
+    long meterTotal(const std::string& channel)
+    {
+        long n = 0;
+        for (const engineLogEntry& e : engine->log())
+            n += e.channel == channel ? meterCount(e) : 0;
+        return n;
+    }
+};
+
+TEST_F(StandinCountedLog, CountsTheMeterRequestsAroundWhatTheOperatorDid)
+{
+    auto c = panel();
+    constexpr long before = 40, after = 30, overLink = 20, later = 5;
+    for (long i = 0; i < before; ++i)
+        ASSERT_EQ(queueSend("^READVU"), 0);
+    for (long i = 0; i < overLink; ++i)
+        ASSERT_TRUE(c->send("^READVU"));
+    ASSERT_EQ(queueSend("^EXECBUTTON 1"), 0);
+    for (long i = 0; i < after; ++i)
+        ASSERT_EQ(queueSend("^READVU"), 0);
+    ASSERT_TRUE(eventually([&] { return meterTotal("q") == before + after && meterTotal("tcp") == overLink; }))
+        << fileText(engine->logPath());
+
+    // One more round once the last count is out: it waits its second.
+    for (long i = 0; i < later; ++i)
+        ASSERT_EQ(queueSend("^READVU"), 0);
+    ASSERT_TRUE(eventually([&] { return meterTotal("q") == before + after + later; }))
+        << fileText(engine->logPath());
+
+    const std::vector<engineLogEntry> log = engine->log();
+    const std::string text = fileText(engine->logPath());
+    size_t button = log.size();
+    long q = 0, qBefore = 0;
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_NE(log[i].text, "^READVU") << "a request on its own line\n" << text;
+        if (log[i].text == "^EXECBUTTON 1") {
+            EXPECT_EQ(button, log.size()) << "written twice\n" << text;
+            button = i;
+            qBefore = q;
+        }
+        q += log[i].channel == "q" ? meterCount(log[i]) : 0;
+    }
+    ASSERT_LT(button, log.size()) << text;
+    EXPECT_EQ(log[button].channel, "q");
+    EXPECT_EQ(qBefore, before) << "the requests before the button are counted before it\n" << text;
+    EXPECT_EQ(q, before + after + later) << text;
+
+    // After the button only counts follow: those of one channel and peer
+    // at least a second apart.
+    std::map<std::pair<std::string, int>, int64_t> last;
+    for (size_t i = button + 1; i < log.size(); ++i) {
+        ASSERT_GT(meterCount(log[i]), 0) << log[i].text;
+        auto key = std::make_pair(log[i].channel, log[i].port);
+        if (last.count(key)) {
+            EXPECT_GE(log[i].ms - last[key], 1000) << text;
+        }
+        last[key] = log[i].ms;
+    }
+    EXPECT_GE(last.size(), 1u);
 }
 
 class StandinNotReady : public StandinProgram {
