@@ -23,6 +23,7 @@ namespace standin {
 
 struct serverOptions {
     std::string logPath = "/tmp/zkmgr.log";
+    bool logEach = false;           // every message on its own line, the meter handshake too
     std::string authPath;           // empty: authToken::defaultPath()
     bool notReady = false;          // mgrRdy stays 0 until "ready 1"
     std::string setupPassword = "-";
@@ -40,6 +41,17 @@ public:
     static void requestStop();
 
 private:
+    // A scripting line's first word names the command; the rest of the line
+    // is its argument. "help" prints this table.
+    struct scriptCommand {
+        const char* name;
+        const char* synopsis;       // its arguments, "" for none
+        const char* description;    // one line
+        // false (with what it expected) when the argument does not fit
+        bool (*run)(engineServer& s, const std::string& arg, std::string* why);
+    };
+    static const std::vector<scriptCommand>& scriptCommands();
+
     struct connection {
         int fd = -1;
         int port = 0;
@@ -88,7 +100,8 @@ private:
     void broadcast(const std::string& frame, bool rtaOnly = false);
     connection* byId(uint64_t id);
     void readStdin();
-    bool control(const std::string& line, std::string* why);
+    void control(const std::string& line);
+    void printHelp();
     void runTimers();
     void goAway();
     void comeBack();

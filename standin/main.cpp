@@ -1,13 +1,16 @@
 // zkMgrStandin: a stand-in for the engine daemon, so that the panel runs and
 // is tested without the processor.
 //
-//   zkMgrStandin [--log FILE] [--not-ready]
+//   zkMgrStandin [--log FILE] [--log-each] [--not-ready]
+//
+// The log counts the meter handshake instead of writing each request;
+// --log-each writes every message on its own line.
 //
 // The token of the TCP link comes from the file named by ZK47_AUTH_FILE
 // (default /rwm/zk47.auth); the unit's setup and operator passwords from
 // ZK47_SETUP_PASSWORD and ZK47_OP_PASSWORD ("-", none, when unset).
-// Scripting lines on standard input: one command a line, as listed in
-// engineServer::control (send, raw, rta, set, changed, quit and others).
+// Scripting lines on standard input: one command a line; "help" lists them
+// (the table is engineServer::scriptCommands).
 // At its start it takes the automation file it kept (/rwm/automation.xml),
 // when there is one: its Button events label the manual screen's buttons.
 #include "engineServer.h"
@@ -26,7 +29,7 @@ void onStop(int)
 
 int usage()
 {
-    fprintf(stderr, "usage: zkMgrStandin [--log FILE] [--not-ready]\n");
+    fprintf(stderr, "usage: zkMgrStandin [--log FILE] [--log-each] [--not-ready]\n");
     return 2;
 }
 
@@ -44,6 +47,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--log") && i + 1 < argc)
             opt.logPath = argv[++i];
+        else if (!strcmp(argv[i], "--log-each"))
+            opt.logEach = true;
         else if (!strcmp(argv[i], "--not-ready"))
             opt.notReady = true;
         else

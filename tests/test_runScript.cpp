@@ -335,6 +335,10 @@ TEST(RunScriptDemo, LaysInAUnitAndTakesScriptedLinesWhileViewed)
     EXPECT_TRUE(pollFor([&] { return fileText(log).find("*REG UPD") != std::string::npos; }, 60000))
         << fileText(log);
     EXPECT_NE(fileText(log).find("aut - loaded /rwm/automation.xml"), std::string::npos) << fileText(log);
+    // The meter requests of the main screen are counted, not written one a line.
+    EXPECT_TRUE(pollFor([&] { return fileText(log).find(" ^READVU x") != std::string::npos; }, 60000))
+        << fileText(log);
+    EXPECT_FALSE(std::regex_search(fileText(log), std::regex(" \\^READVU\n"))) << fileText(log);
 
     // A line typed into the terminal, then one written into the FIFO.
     script.writeLine("changed");
@@ -343,7 +347,7 @@ TEST(RunScriptDemo, LaysInAUnitAndTakesScriptedLinesWhileViewed)
         std::ofstream toStandin(fifo);
         toStandin << "no-such-command from the fifo\n";
     }
-    EXPECT_TRUE(script.waitLine("standin: bad command \"no-such-command from the fifo\"", 10000))
+    EXPECT_TRUE(script.waitLine("standin: unknown command \"no-such-command\": type help for the list", 10000))
         << script.output();
 
     script.signal(SIGTERM);

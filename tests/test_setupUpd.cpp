@@ -324,8 +324,9 @@ TEST_F(Upd, RebootComesFiveSecondsAfterTheInstallerEnds)
     ASSERT_TRUE(reboot);
     const auto psswen = standin->waitMessage("PSSWEN 0", 1000, "tcp");
     ASSERT_TRUE(psswen);
-    EXPECT_GE(reboot->ms - updateKit::installerEndMs(), 5000);
-    EXPECT_LE(psswen->ms, updateKit::installerEndMs());
+    // The log's times count from the stand-in's start; the installer's is the wall clock.
+    EXPECT_GE(standin->startedMs() + reboot->ms - updateKit::installerEndMs(), 5000);
+    EXPECT_LE(standin->startedMs() + psswen->ms, updateKit::installerEndMs());
 }
 
 TEST_F(Upd, InstallerEndingsDecideTheOutcome)

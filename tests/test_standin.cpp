@@ -1,6 +1,7 @@
 // The stand-in engine as a running program: the link's handshake and its
-// refusals, the scripting lines, the queue log, the requests answered in
-// the shared block and the captions it takes from its automation file.
+// refusals, the scripting lines and their list, the queue log (each message,
+// or the meter requests counted), the requests answered in the shared block
+// and the captions it takes from its automation file.
 #include "sandboxTest.h"
 #include "standinEngine.h"
 #include "standin/automationStore.h"
@@ -147,11 +148,12 @@ protected:
         if (!sandbox::active())
             GTEST_SKIP() << "needs the private namespaces (root)";
         token = testAuthToken();
-        engine = std::make_unique<standinEngine>(extraArgs());
+        engine = std::make_unique<standinEngine>(extraArgs(), logForm());
         cf = engine->block();
         ASSERT_NE(cf, nullptr);
     }
     virtual std::vector<std::string> extraArgs() { return {}; }
+    virtual standinEngine::logForm logForm() { return standinEngine::logForm::eachMessage; }
     // A client registered from port 15001 that has seen its "STS READY".
     std::unique_ptr<rawClient> panel(int port = 15001)
     {
@@ -517,6 +519,158 @@ TEST_F(StandinProgram, AnalyserFramesOnlyWhileSubscribed)
     f = b->next();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->text, "END") << "the other panel never got analyser frames";
+}
+
+// "help" lists the commands that the lines are read with.
+TEST_F(StandinProgram, HelpListsEveryCommandWithItsArgumentsAndWhatItDoes)
+{
+    engine->control("help");
+    const std::string out = engine->process().output();
+    const size_t head = out.find("standin: scripting commands");
+    ASSERT_NE(head, std::string::npos) << out;
+    std::istringstream lines(out.substr(out.find('\n', head) + 1));
+    std::map<std::string, std::string> usage;   // name -> its arguments
+    std::string line;
+    while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+        // "  <name> <arguments>   <what it does>"
+        const size_t gap = line.find("   ", 2);
+        ASSERT_NE(gap, std::string::npos) << "no description: " << line;
+        const std::string description = line.substr(line.find_first_not_of(' ', gap));
+        EXPECT_GE(description.size(), 10u) << line;
+        const std::string left = line.substr(2, gap - 2);
+        const std::string name = left.substr(0, left.find(' '));
+        const std::string args = name.size() < left.size() ? left.substr(name.size() + 1) : "";
+        EXPECT_TRUE(usage.emplace(name, args).second) << "listed twice: " << name;
+    }
+    EXPECT_EQ(line, "standin: done 1") << "the list ends before the acknowledgement";
+
+    const std::map<std::string, std::string> known = {
+        {"send", "<text>"}, {"send0", "<text>"}, {"raw", "<hex bytes>"}, {"rta", ""}, {"close", ""},
+        {"hold", "<request>"}, {"delay", "<request> <ms>"}, {"answer", "<request>"},
+        {"flood", "<count> <text>"}, {"stop", ""}, {"start", ""}, {"drain", "0|1"}, {"qbytes", "<bytes>"},
+        {"requeue", ""}, {"ready", "0|1"}, {"power", "0|1"}, {"set", "<field> [<index>] <value>"},
+        {"changed", ""}, {"follow", "<notice>"}, {"newformat", "<source> <name>"}, {"fmtpopup", "0|1"},
+        {"autbutton", "<table> <slot> [<text>]"}, {"autin", "<hex>"}, {"projlevels", "<left> <right>"},
+        {"azgrid", "<grid>"}, {"rtaband", "<band> <level>|free"}, {"diracsets", "[<name>|...]"},
+        {"diracreply", "<argument>|-"}, {"capture", "[<hex bytes>]"}, {"serial", "<text>"},
+        {"quit", ""}, {"help", ""}};
+    for (const auto& [name, args] : known) {
+        auto listed = usage.find(name);
+        if (listed == usage.end())
+            ADD_FAILURE() << "not listed: " << name << "\n" << out;
+        else
+            EXPECT_EQ(listed->second, args) << name;
+    }
+}
+
+struct refusedLine {
+    const char* line;
+    const char* said;
+};
+
+// What the stand-in says of a line it cannot carry out; it goes on with the
+// next line all the same.
+TEST_F(StandinProgram, NamesWhatItCannotCarryOut)
+{
+    const refusedLine cases[] = {
+        {"foo", "standin: unknown command \"foo\": type help for the list\n"},
+        {"no-such-command with words", "standin: unknown command \"no-such-command\": type help for the list\n"},
+        {"Send X", "standin: unknown command \"Send\": type help for the list\n"},
+        {"delay SERIALNO soon",
+         "standin: bad command \"delay SERIALNO soon\": expected a request and a delay in ms "
+         "(usage: delay <request> <ms>)\n"},
+        {"hold", "standin: bad command \"hold\": expected a request (usage: hold <request>)\n"},
+        {"stop now", "standin: bad command \"stop now\": expected nothing after it (usage: stop)\n"},
+        {"set noSuchField 1", "standin: bad command \"set noSuchField 1\": no such field "
+                              "(usage: set <field> [<index>] <value>)\n"},
+    };
+    unsigned done = 0;
+    for (const refusedLine& c : cases) {
+        const size_t before = engine->process().output().size();
+        engine->control(c.line);
+        const std::string said = engine->process().output().substr(before);
+        EXPECT_EQ(said, c.said + ("standin: done " + std::to_string(++done) + "\n")) << c.line;
+    }
+    engine->control("ready 0");
+    EXPECT_EQ(cf->mgrRdy, 0) << "a good line after the refused ones";
+}
+
+// The default log, as the run script gets it: the meter requests counted,
+// at most once a second for each channel, around the lines that matter.
+class StandinCountedLog : public StandinProgram {
+protected:
+    standinEngine::logForm logForm() override { return standinEngine::logForm::summarised; }
+
+    // "^READVU x<n>" -> n; 0 for any other text.
+    static long meterCount(const engineLogEntry& e)
+    {
+        const std::string head = "^READVU x";
+        if (e.text.rfind(head, 0) != 0)
+            return 0;
+        const long n = atol(e.text.c_str() + head.size());
+        EXPECT_GT(n, 0) << e.text;
+        EXPECT_EQ(e.text, head + std::to_string(n));
+        return n;
+    }
+    long meterTotal(const std::string& channel)
+    {
+        long n = 0;
+        for (const engineLogEntry& e : engine->log())
+            n += e.channel == channel ? meterCount(e) : 0;
+        return n;
+    }
+};
+
+TEST_F(StandinCountedLog, CountsTheMeterRequestsAroundWhatTheOperatorDid)
+{
+    auto c = panel();
+    constexpr long before = 40, after = 30, overLink = 20, later = 5;
+    for (long i = 0; i < before; ++i)
+        ASSERT_EQ(queueSend("^READVU"), 0);
+    for (long i = 0; i < overLink; ++i)
+        ASSERT_TRUE(c->send("^READVU"));
+    ASSERT_EQ(queueSend("^EXECBUTTON 1"), 0);
+    for (long i = 0; i < after; ++i)
+        ASSERT_EQ(queueSend("^READVU"), 0);
+    ASSERT_TRUE(eventually([&] { return meterTotal("q") == before + after && meterTotal("tcp") == overLink; }))
+        << fileText(engine->logPath());
+
+    // One more round once the last count is out: it waits its second.
+    for (long i = 0; i < later; ++i)
+        ASSERT_EQ(queueSend("^READVU"), 0);
+    ASSERT_TRUE(eventually([&] { return meterTotal("q") == before + after + later; }))
+        << fileText(engine->logPath());
+
+    const std::vector<engineLogEntry> log = engine->log();
+    const std::string text = fileText(engine->logPath());
+    size_t button = log.size();
+    long q = 0, qBefore = 0;
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_NE(log[i].text, "^READVU") << "a request on its own line\n" << text;
+        if (log[i].text == "^EXECBUTTON 1") {
+            EXPECT_EQ(button, log.size()) << "written twice\n" << text;
+            button = i;
+            qBefore = q;
+        }
+        q += log[i].channel == "q" ? meterCount(log[i]) : 0;
+    }
+    ASSERT_LT(button, log.size()) << text;
+    EXPECT_EQ(log[button].channel, "q");
+    EXPECT_EQ(qBefore, before) << "the requests before the button are counted before it\n" << text;
+    EXPECT_EQ(q, before + after + later) << text;
+
+    // After the button only counts follow: those of one channel and peer
+    // at least a second apart.
+    std::map<std::pair<std::string, int>, int64_t> last;
+    for (size_t i = button + 1; i < log.size(); ++i) {
+        ASSERT_GT(meterCount(log[i]), 0) << log[i].text;
+        auto key = std::make_pair(log[i].channel, log[i].port);
+        if (last.count(key)) {
+            EXPECT_GE(log[i].ms - last[key], 1000) << text;
+        }
+        last[key] = log[i].ms;
+    }
+    EXPECT_GE(last.size(), 1u);
 }
 
 class StandinNotReady : public StandinProgram {

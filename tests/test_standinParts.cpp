@@ -1,10 +1,11 @@
 // The stand-in engine's parts on their own: the link codec against
-// hand-written bytes, the token file rules, the log's masking and the name
-// table verbs.
+// hand-written bytes, the token file rules, the log's masking, times and
+// counted meter requests, and the name table verbs.
 #include "standin/authToken.h"
 #include "standin/engineLog.h"
 #include "standin/frameCodec.h"
 #include "standin/nameTables.h"
+#include "scratchDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 
 using namespace standin;
 
@@ -209,6 +211,108 @@ TEST(StandinLog, MasksSecretsAndKeepsOneLineAMessage)
     for (const row& r : rows)
         EXPECT_EQ(engineLog::escaped(engineLog::masked(r.in)), r.out) << r.in;
 }
+
+namespace {
+
+// One step of a log's life on a clock of the test's own.
+struct logStep {
+    int64_t at;             // ms after the log was made
+    const char* channel;    // nullptr: a tick, no message
+    int port;
+    const char* text;
+};
+
+struct logCase {
+    const char* name;
+    engineLog::form form;
+    std::vector<logStep> steps;
+    const char* written;    // the file once the log is gone
+};
+
+void PrintTo(const logCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr auto counted = engineLog::form::summarised;
+constexpr auto each = engineLog::form::eachMessage;
+
+} // namespace
+
+class StandinLogForm : public testing::TestWithParam<logCase> {};
+
+TEST_P(StandinLogForm, WritesTheFileAsTheOperatorReadsIt)
+{
+    const logCase& c = GetParam();
+    scratchDir dir;
+    const int64_t origin = 7000;    // the clock does not start at 0
+    int64_t now = origin;
+    {
+        engineLog log([&] { return now; });
+        std::string why;
+        ASSERT_TRUE(log.open(dir.at("standin.log"), c.form, &why)) << why;
+        for (const logStep& s : c.steps) {
+            now = origin + s.at;
+            if (s.channel)
+                log.record(s.channel, s.port, s.text);
+            else
+                log.tick();
+        }
+        now += 5;
+    }
+    const std::string file = readFile(dir.at("standin.log"));
+    const size_t eol = file.find('\n');
+    ASSERT_NE(eol, std::string::npos) << file;
+    EXPECT_TRUE(std::regex_match(file.substr(0, eol),
+                                 std::regex("# zkMgrStandin started [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8}\\.000 "
+                                            "\\(epoch 7\\.000\\), times in seconds since")))
+        << file;
+    EXPECT_EQ(file.substr(eol + 1), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Log, StandinLogForm,
+    testing::Values(
+        logCase{"SecondsWithMilliseconds", counted,
+                {{0, "q", -1, "^FADER"}, {62007, "tcp", 15001, "FORMAT DCP 5.1"}, {62008, "q", -1, "_PWOP 12"}},
+                "0.000 q - ^FADER\n"
+                "62.007 tcp 15001 FORMAT DCP 5.1\n"
+                "62.008 q - _PWOP ***\n"},
+        // Counted per channel and peer; a count waits a second from its
+        // first request, and the next one starts afresh.
+        logCase{"MeterRequestsCountedAtMostOnceASecond", counted,
+                {{0, "q", -1, "^READVU"}, {60, "q", -1, "^READVU"}, {300, "tcp", 15001, "^READVU"},
+                 {320, "tcp", 15002, "^READVU"}, {500, nullptr, 0, nullptr}, {999, nullptr, 0, nullptr},
+                 {1000, nullptr, 0, nullptr}, {1010, "q", -1, "^READVU"}, {1299, nullptr, 0, nullptr},
+                 {1300, nullptr, 0, nullptr}, {1310, "tcp", 15001, "^READVU"}, {1320, nullptr, 0, nullptr},
+                 {2009, nullptr, 0, nullptr}, {2010, nullptr, 0, nullptr}},
+                "1.000 q - ^READVU x2\n"
+                "1.300 tcp 15001 ^READVU x1\n"
+                "1.320 tcp 15002 ^READVU x1\n"
+                "2.010 q - ^READVU x1\n"
+                "2.015 tcp 15001 ^READVU x1\n"},
+        // What the operator did comes after the requests before it and
+        // before those after it; the count left at the end is written too.
+        logCase{"OtherMessagesKeepTheirPlace", counted,
+                {{0, "q", -1, "^READVU"}, {50, "tcp", 15001, "^READVU"}, {100, "q", -1, "^READVU"},
+                 {200, "q", -1, "^EXECBUTTON 1"}, {250, "q", -1, "^READVU"}, {300, "q", -1, "^READVUX"},
+                 {400, "q", -1, "^READVU"}},
+                "0.200 q - ^READVU x2\n"
+                "0.200 tcp 15001 ^READVU x1\n"
+                "0.200 q - ^EXECBUTTON 1\n"
+                "0.300 q - ^READVU x1\n"
+                "0.300 q - ^READVUX\n"
+                "0.405 q - ^READVU x1\n"},
+        logCase{"AClockSetBackWritesTheCount", counted,
+                {{1000, "q", -1, "^READVU"}, {1999, nullptr, 0, nullptr}, {400, nullptr, 0, nullptr}},
+                "0.400 q - ^READVU x1\n"},
+        logCase{"EachMessageOnItsOwnLine", each,
+                {{0, "q", -1, "^READVU"}, {60, "q", -1, "^READVU"}, {1500, nullptr, 0, nullptr},
+                 {1600, "tcp", 15001, "^READVU"}},
+                "0.000 q - ^READVU\n"
+                "0.060 q - ^READVU\n"
+                "1.600 tcp 15001 ^READVU\n"}),
+    [](const testing::TestParamInfo<logCase>& i) { return std::string(i.param.name); });
 
 // --- name tables ------------------------------------------------------------
 

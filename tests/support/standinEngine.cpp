@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -71,9 +72,18 @@ std::optional<engineLogEntry> parseEngineLogLine(const std::string& line)
 {
     std::istringstream s(line);
     engineLogEntry e;
-    std::string port;
-    if (!(s >> e.ms >> e.channel >> port))
+    std::string time, port;
+    if (!(s >> time >> e.channel >> port))
         return std::nullopt;
+    // Seconds with three decimals.
+    size_t dot = time.find('.');
+    auto digits = [](const std::string& d) {
+        return !d.empty() && d.size() < 16 && d.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dot == std::string::npos || !digits(time.substr(0, dot)) || time.size() != dot + 4 ||
+        !digits(time.substr(dot + 1)))
+        return std::nullopt;
+    e.ms = std::stoll(time.substr(0, dot)) * 1000 + std::stoll(time.substr(dot + 1));
     if (e.channel != "tcp" && e.channel != "q" && e.channel != "aut" && e.channel != "serial")
         return std::nullopt;
     e.port = port == "-" ? -1 : atoi(port.c_str());
@@ -82,7 +92,7 @@ std::optional<engineLogEntry> parseEngineLogLine(const std::string& line)
     return e;
 }
 
-standinEngine::standinEngine(std::vector<std::string> args)
+standinEngine::standinEngine(std::vector<std::string> args, logForm form)
 {
     testAuthToken();
     path = "/tmp/zkmgr.log";
@@ -96,10 +106,21 @@ standinEngine::standinEngine(std::vector<std::string> args)
     std::vector<std::string> argv = {STANDIN_PATH};
     if (!hasLog)
         argv.insert(argv.end(), {"--log", path});
+    if (form == logForm::eachMessage)
+        argv.push_back("--log-each");
     argv.insert(argv.end(), args.begin(), args.end());
     child = std::make_unique<childProcess>(argv);
     if (!child->waitLine("standin: ready", startTimeoutMs))
         throw std::runtime_error("the stand-in did not start: " + child->output());
+    // "# zkMgrStandin started <date> <time> (epoch <seconds>.<ms>), ..."
+    std::ifstream in(path);
+    in.seekg(startOffset);
+    std::string head;
+    long long secs = 0, ms = 0;
+    if (!std::getline(in, head) ||
+        sscanf(head.c_str(), "# zkMgrStandin started %*s %*s (epoch %lld.%3lld)", &secs, &ms) != 2)
+        throw std::runtime_error("no start line in the stand-in's log: " + head);
+    started = secs * 1000 + ms;
 }
 
 standinEngine::~standinEngine()
