@@ -46,8 +46,16 @@ is_installed_for() {
     return 1
 }
 
+# A package of architecture "all" for another architecture than this
+# machine's: apt here cannot plan it for that architecture, but any one in
+# the archive serves the board.
+is_all_for_foreign() {
+    [ "$arch" != "$(dpkg --print-architecture)" ] &&
+        apt-cache show --no-all-versions "$1" 2>/dev/null | grep -qx 'Architecture: all'
+}
+
 provided() {
-    is_installed_for "$1" || grep -Eq "^Inst $1(:$arch)? " "$plan"
+    is_installed_for "$1" || grep -Eq "^Inst $1(:$arch)? " "$plan" || is_all_for_foreign "$1"
 }
 
 needs=()   # "package what" lines

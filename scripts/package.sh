@@ -63,7 +63,30 @@ echo "$(basename "$deb"): $(grep -c . <<<"$contents") entries; Depends: $depends
 # The dependencies resolve in this Debian: apt plans the install (nothing
 # is installed).
 if command -v apt-get >/dev/null && [ "$(id -u)" -eq 0 ]; then
-    apt-get install -s --no-install-recommends "$deb" >"$dir/apt-plan.txt" 2>&1 ||
+    planned=$deb
+    if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+        # A package of architecture "all" (the font) serves the board, where
+        # armhf is native, but apt on this machine counts it as one of this
+        # machine's architecture and cannot plan it for an armhf package.
+        # apt plans a copy of the package without such dependencies; the
+        # check below finds each of them in the archive.
+        kept=()
+        while read -r entry; do
+            name=${entry%% *}
+            apt-cache show --no-all-versions "$name" 2>/dev/null | grep -qx 'Architecture: all' ||
+                kept+=("$entry")
+        done < <(sed 's/, /\n/g' <<<"$depends")
+        if [ "${#kept[@]}" -ne "$(sed 's/, /\n/g' <<<"$depends" | grep -c .)" ]; then
+            copy="$dir/apt-plan-copy"
+            rm -rf "$copy"
+            mkdir -p "$copy"
+            dpkg-deb -R "$deb" "$copy/root"
+            sed -i "s/^Depends: .*/Depends: $(IFS=,; sed 's/,/, /g' <<<"${kept[*]}")/" "$copy/root/DEBIAN/control"
+            dpkg-deb -b "$copy/root" "$copy/$(basename "$deb")" >/dev/null
+            planned="$copy/$(basename "$deb")"
+        fi
+    fi
+    apt-get install -s --no-install-recommends "$planned" >"$dir/apt-plan.txt" 2>&1 ||
         { cat "$dir/apt-plan.txt" >&2; fail "apt cannot install $deb"; }
     grep -Eq "^Inst zk47(:$arch)? " "$dir/apt-plan.txt" || fail "apt plans no install of zk47"
     # Each dependency is met by a package that serves the package's
