@@ -70,18 +70,20 @@ if command -v apt-get >/dev/null && [ "$(id -u)" -eq 0 ]; then
         # machine's architecture and cannot plan it for an armhf package.
         # apt plans a copy of the package without such dependencies; the
         # check below finds each of them in the archive.
-        kept=()
+        kept="" dropped=0
         while read -r entry; do
-            name=${entry%% *}
-            apt-cache show --no-all-versions "$name" 2>/dev/null | grep -qx 'Architecture: all' ||
-                kept+=("$entry")
+            if apt-cache show --no-all-versions "${entry%% *}" 2>/dev/null | grep -qx 'Architecture: all'; then
+                dropped=1
+            else
+                kept+="${kept:+, }$entry"
+            fi
         done < <(sed 's/, /\n/g' <<<"$depends")
-        if [ "${#kept[@]}" -ne "$(sed 's/, /\n/g' <<<"$depends" | grep -c .)" ]; then
+        if [ "$dropped" = 1 ]; then
             copy="$dir/apt-plan-copy"
             rm -rf "$copy"
             mkdir -p "$copy"
             dpkg-deb -R "$deb" "$copy/root"
-            sed -i "s/^Depends: .*/Depends: $(IFS=,; sed 's/,/, /g' <<<"${kept[*]}")/" "$copy/root/DEBIAN/control"
+            sed -i "s/^Depends: .*/Depends: $kept/" "$copy/root/DEBIAN/control"
             dpkg-deb -b "$copy/root" "$copy/$(basename "$deb")" >/dev/null
             planned="$copy/$(basename "$deb")"
         fi

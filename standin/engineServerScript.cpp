@@ -14,6 +14,27 @@
 
 namespace standin {
 
+namespace {
+
+// A command that takes no argument; false (with the reason) when it has one.
+bool scriptNoArgument(const std::string& arg, std::string* why)
+{
+    if (!arg.empty())
+        *why = "expected nothing after it";
+    return arg.empty();
+}
+
+// A flag argument, 0 or 1; false (with the reason) for anything else.
+bool scriptFlag(const std::string& arg, std::string* why)
+{
+    const bool ok = arg == "0" || arg == "1";
+    if (!ok)
+        *why = "expected 0 or 1";
+    return ok;
+}
+
+} // namespace
+
 // One scripting line: an empty one does nothing.
 void engineServer::control(const std::string& line)
 {
@@ -137,36 +158,36 @@ const std::vector<engineServer::scriptCommand>& engineServer::scriptCommands()
         // --- the engine's life and its queue ---
         {"stop", "", "act as a killed engine: links dropped, nobody listens, queue not read",
          [](S& s, A arg, std::string* why) {
-             if (!arg.empty())
-                 return *why = "expected nothing after it", false;
+             if (!scriptNoArgument(arg, why))
+                 return false;
              s.goAway();
              return true;
          }},
         {"start", "", "act as the engine started again after stop",
          [](S& s, A arg, std::string* why) {
-             if (!arg.empty())
-                 return *why = "expected nothing after it", false;
+             if (!scriptNoArgument(arg, why))
+                 return false;
              s.comeBack();
              return true;
          }},
         {"ready", "0|1", "write the engine's ready flag (mgrRdy)",
          [](S& s, A arg, std::string* why) {
-             if (arg != "0" && arg != "1")
-                 return *why = "expected 0 or 1", false;
+             if (!scriptFlag(arg, why))
+                 return false;
              s.cf->mgrRdy = arg == "1";
              return true;
          }},
         {"power", "0|1", "write the unit's power flag",
          [](S& s, A arg, std::string* why) {
-             if (arg != "0" && arg != "1")
-                 return *why = "expected 0 or 1", false;
+             if (!scriptFlag(arg, why))
+                 return false;
              s.cf->power = arg == "1";
              return true;
          }},
         {"drain", "0|1", "leave the notices in the queue (0) or read them (1)",
          [](S& s, A arg, std::string* why) {
-             if (arg != "0" && arg != "1")
-                 return *why = "expected 0 or 1", false;
+             if (!scriptFlag(arg, why))
+                 return false;
              s.draining = arg == "1";
              return true;
          }},
@@ -185,8 +206,8 @@ const std::vector<engineServer::scriptCommand>& engineServer::scriptCommands()
          }},
         {"requeue", "", "remove the notice queue with what it holds, and make it again",
          [](S& s, A arg, std::string* why) {
-             if (!arg.empty())
-                 return *why = "expected nothing after it", false;
+             if (!scriptNoArgument(arg, why))
+                 return false;
              if (!s.replaceQueue())
                  return *why = "no queue could be made", false;
              return true;
@@ -205,8 +226,8 @@ const std::vector<engineServer::scriptCommand>& engineServer::scriptCommands()
          }},
         {"fmtpopup", "0|1", "hide or show the main screen's \"<More>\" format button",
          [](S& s, A arg, std::string* why) {
-             if (arg != "0" && arg != "1")
-                 return *why = "expected 0 or 1", false;
+             if (!scriptFlag(arg, why))
+                 return false;
              s.cf->enableFmtPopup = arg == "1";
              s.configChanged();
              return true;
